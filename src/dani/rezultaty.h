@@ -1,0 +1,57 @@
+#pragma once
+// The results map `store`: the child's results on this device, text keys and text values in
+// insertion order. ⟨code⟩ + "tt" + ⟨task⟩ holds runs × 10 + best mark; ⟨code⟩ + "home" + ⟨task⟩
+// marks homework. Marks: 1 no result, 2, 3, 4 one to three stars.
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <nlohmann/json.hpp>
+
+class ResultsMap {
+public:
+    std::optional<QString> value(const QString& key) const;
+    // Replaces the value of a present key in its place, appends a new key at the end.
+    void insert(const QString& key, const QString& value);
+    QStringList keys() const;
+    qsizetype size() const { return entries.size(); }
+    void clear();
+
+    // The map as one JSON object text; values are text.
+    std::string toJson() const;
+    // A JSON object text read back (every value kept in its text form); none when it is not one.
+    static std::optional<ResultsMap> fromJson(const std::string& text);
+
+private:
+    QList<QPair<QString, QString>> entries;
+    QHash<QString, qsizetype> index;
+};
+
+// The process-wide results map; main loads it at start-up, tests substitute their own.
+ResultsMap& store();
+void setStore(ResultsMap* instance);
+
+// ⟨code⟩ + "tt" + ⟨task⟩.
+QString klyu4(const QString& kod, const QString& zavdannya);
+QString klyu4(int kod, int zavdannya);
+
+// The value under `key` in `store` as a decimal integer; none when absent or not an integer.
+std::optional<int> opcii_getInt(const QString& key);
+// Stores `value` under `key` in `store` and saves the map (see BooksRepository::zberegtyRezultaty).
+bool opcii_setInt(const QString& key, int value);
+// The task's best mark: 1 without a result, else the stored value modulo 10.
+int opcii_daiOcinka(int kod, int zavdannya);
+// The task's finished runs: 0 without a result, else the stored value divided by 10.
+int opcii_daiSprob(int kod, int zavdannya);
+
+// The mark of a finished run: 4 without mistakes, 3 with one, 2 with more.
+int ocinkaZaPomylky(int pomylky);
+
+// {"task_ID": ⟨task⟩, "mark": best mark as text} for every result of collection `kod` in `map`.
+nlohmann::ordered_json daiOcinkyZavdan(int kod, const ResultsMap& map);
+
+// Merges the service's copy of the results (an account check answer) into `map`. Tasks whose
+// "mark" is not an integer are skipped. Returns false (and changes nothing) without a "books" list.
+bool vlyityRezultaty(ResultsMap& map, const nlohmann::ordered_json& answer);

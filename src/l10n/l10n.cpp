@@ -1,0 +1,76 @@
+#include "l10n/l10n.h"
+
+#include <QHash>
+#include <QMap>
+
+namespace {
+struct Row {
+    const char* key;
+    const char* en;
+    const char* uk;
+};
+
+// The whole table; every key exists in both languages.
+constexpr Row table[] = {
+    {"title", "Brinzola", "Brinzola"},
+    {"pleaseWait", "Downloading...", "Скачування..."},
+    {"language", "Language", "Мова"},
+    {"subject", "Subject", "Предмет"},
+    {"class", "Class", "Клас"},
+    {"updateApp", "Update application ...", "Оновити застосунок ..."},
+    {"profile", "User profile", "Обліковий запис"},
+    {"signin", "Sign-in", "Увійти"},
+    {"forgot", "Forgot password?", "Забули пароль?"},
+    {"cancel", "Cancel", "Відміна"},
+    {"skip", "Skip", "Пропустити"},
+    {"back", "Back", "Повернутись"},
+    {"exit", "Exit", "Вийти"},
+    {"register", "Register", "Зареєструватися"},
+    {"close", "Close", "Закрити"},
+    {"mainsite", "Website", "Вебсайт"},
+    {"support", "Support", "Контакт-центр"},
+    {"error", "Error", "Помилка"},
+    {"invalid", "Invalid", "Неправильний"},
+    {"number", "number", "номер"},
+    {"login", "login", "логін"},
+    {"password", "password", "пароль"},
+    {"password_too_small", "password is too small", "пароль замалий"},
+    {"privacyPolicy", "Privacy Policy", "Політика Конфіденційності"},
+    {"termsOfUse", "Terms of Use", "Умови Користування"},
+    {"settings", "Settings", "Налаштування"},
+    {"theme", "Theme", "Оформлення"},
+    {"subtitles", "Subtitles", "Субтитри"},
+    {"system", "System", "Система"},
+    {"enterTitle", "Enter subject,class,part,topic number,task number", "Введіть предмет,клас,номер частини,номер теми,номер завдання"},
+    {"delete", "Delete", "Видалити"},
+    {"deleteQuestion", "Do you want to delete", "Бажаєте видалити"},
+    {"explanation", "Explanation", "Пояснення"},
+    {"task", "Task", "Завдання"},
+};
+}  // namespace
+
+QStringList L10n::languages() { return {"en", "uk"}; }
+
+QStringList L10n::keys() {
+    QStringList result;
+    for (const Row& row : table) result << row.key;
+    return result;
+}
+
+QString L10n::currentLanguageCode(const QLocale& locale) {
+    // QLocale already maps the deprecated IANA codes (iw, in, ji, no, ...) to their current
+    // languages; the name then carries the current code.
+    return locale.name().section('_', 0, 0);
+}
+
+QString L10n::text(const QString& key) const {
+    const QString code = currentLanguageCode(locale_);
+    Q_ASSERT(languages().contains(code));
+    for (const Row& row : table)
+        if (key == QLatin1String(row.key)) return QString::fromUtf8(code == "uk" ? row.uk : row.en);
+    qFatal("L10n: no text for key %s", qPrintable(key));
+}
+
+bool AppLocalizationDelegate::isSupported(const QLocale& locale) const {
+    return L10n::languages().contains(L10n::currentLanguageCode(locale));
+}

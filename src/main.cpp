@@ -1,0 +1,115 @@
+// Start-up: the steps run strictly in this order, each after the previous one.
+#include "l10n/texty.h"
+#include "platform/opcii.h"
+#include "platform/platformy.h"
+#include "platform/wake_lock.h"
+#include "platform/yarlyk.h"
+#include "storinky/storinka_delegat.h"
+#include "ui/mova_tema.h"
+#include "zapusk.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtDebug>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(BrinzolaPlugin)
+
+namespace {
+
+// Step 3: landscape full screen and the display kept awake. The desktop has no orientation to
+// lock; the window opens full screen unless asked for a normal one.
+void ustanovyEkran() { uvimknySvitlo(); }
+
+void pokazatyVikno(QQuickWindow* window, const ParametryZapusku& parametry) {
+    if (parametry.size) window->resize(*parametry.size);
+    if (parametry.windowed) {
+        if (!parametry.size) window->resize(1366, 768);
+        window->show();
+    } else {
+        window->showFullScreen();
+    }
+}
+
+// Writes the window to a PNG once the first screen has settled, then ends the process.
+void zrobytyZnimok(QQuickWindow* window, const QString& file) {
+    auto* timer = new QTimer(window);
+    timer->setSingleShot(true);
+    const int delay = qEnvironmentVariableIntValue("BRINZOLA_SCREENSHOT_DELAY_MS");
+    timer->setInterval(delay > 0 ? delay : 1500);
+    QObject::connect(timer, &QTimer::timeout, window, [window, file] {
+        const QImage image = window->grabWindow();
+        const bool ok = !image.isNull() && image.save(file, "PNG");
+        if (!ok) qWarning().noquote() << "screenshot: cannot write" << file;
+        QCoreApplication::exit(ok ? 0 : 1);
+    });
+    QObject::connect(window, &QQuickWindow::frameSwapped, timer, qOverload<>(&QTimer::start),
+                     Qt::SingleShotConnection);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Step 1: the toolkit, the platform services, the desktop shortcut.
+    QGuiApplication app(argc, argv);
+    app.setApplicationName("brinzola");
+    app.setOrganizationName("brinzola");
+    app.setApplicationVersion(BRINZOLA_VERSION);
+    const std::optional<ParametryZapusku> parametry = rozberyParametry(app.arguments());
+    if (!parametry) return 2;
+
+    zareiestruvatyPlatformy({
+        {"application directories", [] {
+             for (auto location : {QStandardPaths::AppConfigLocation, QStandardPaths::CacheLocation,
+                                   QStandardPaths::AppDataLocation})
+                 if (!QDir().mkpath(QStandardPaths::writableLocation(location)))
+                     throw std::runtime_error("cannot create " +
+                                              QStandardPaths::writableLocation(location).toStdString());
+         }},
+    });
+    stvoryYarlyk("Brinzola");
+
+    // Step 2: the results map from the encrypted store.
+
+    // Step 3.
+    ustanovyEkran();
+
+    // Step 4: the settings store.
+    static Opcii settings(Opcii::defaultFilePath());
+    setOpcii(&settings);
+
+    // Step 5: the five shared images.
+
+    // Steps 6 and 7: the root, shown.
+    static StorinkaDelegat router;
+    static Texty texty;
+    MovaTema& notifier = movaTema();
+    const auto applyLanguage = [&notifier] {
+        const QLocale locale = notifier.diiuchaMova();
+        QLocale::setDefault(locale);
+        texty.setLocale(locale);
+    };
+    applyLanguage();
+    QObject::connect(&notifier, &MovaTema::changed, &app, applyLanguage);
+    if (!parametry->route.isEmpty()) router.openRoute(parametry->route);
+
+    qmlRegisterSingletonInstance("Brinzola", 1, 0, "T", &texty);
+    qmlRegisterSingletonInstance("Brinzola", 1, 0, "MovaTema", &notifier);
+    qmlRegisterSingletonInstance("Brinzola", 1, 0, "Router", &router);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath("qrc:/");
+    engine.load(QUrl("qrc:/Brinzola/Main.qml"));
+    if (engine.rootObjects().isEmpty()) return 1;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    pokazatyVikno(window, *parametry);
+    if (!parametry->screenshot.isEmpty()) zrobytyZnimok(window, parametry->screenshot);
+
+    // Step 8: the narration and effects players.
+
+    return app.exec();
+}

@@ -1,0 +1,180 @@
+#include "svg/render/canvas.h"
+
+#include "svg/render/non_separable_blend.h"
+
+#include <QPaintDevice>
+
+#include <cmath>
+
+namespace {
+QRect deviceRectOf(const QPaintDevice* device) {
+    if (device->devType() == QInternal::Image) {
+        return static_cast<const QImage*>(device)->rect();
+    }
+    const double dpr = device->devicePixelRatioF();
+    return QRect(0, 0, int(std::ceil(device->width() * dpr)), int(std::ceil(device->height() * dpr)));
+}
+}  // namespace
+
+Canvas::Canvas(QPainter& root) {
+    const double dpr = root.device()->devicePixelRatioF();
+    rootToDevice = QTransform::fromScale(dpr, dpr);
+    world = root.worldTransform() * rootToDevice;
+    clip = deviceRectOf(root.device());
+    if (root.hasClipping()) {
+        clip &= root.clipBoundingRect().toAlignedRect().isEmpty()
+                    ? QRect()
+                    : (root.worldTransform() * rootToDevice).mapRect(root.clipBoundingRect()).toAlignedRect();
+    }
+    Surface bottom;
+    bottom.painter = &root;
+    surfaces.push_back(std::move(bottom));
+    root.save();
+}
+
+Canvas::~Canvas() {
+    restoreToCount(0);
+    surfaces.front().painter->restore();
+}
+
+QPainter& Canvas::painter() { return *top().painter; }
+
+void Canvas::applyWorld() {
+    Surface& s = top();
+    if (s.owned) {
+        s.painter->setWorldTransform(world * QTransform::fromTranslate(-s.origin.x(), -s.origin.y()));
+    } else {
+        s.painter->setWorldTransform(world * rootToDevice.inverted());
+    }
+}
+
+void Canvas::save() {
+    stack.push_back({false, world, clip});
+    top().painter->save();
+}
+
+void Canvas::saveLayer(const std::optional<QRectF>& bounds, const LayerPaint& paint) {
+    stack.push_back({true, world, clip});
+    QRect area = clip;
+    if (bounds) {
+        // Grown by a little for anti-aliased edges that reach past the bounds.
+        area &= world.mapRect(*bounds).toAlignedRect().adjusted(-2, -2, 2, 2);
+    }
+    if (area.isEmpty()) {
+        // Nothing painted into the layer can show; keep a tiny surface far outside.
+        area = QRect(-1000000, -1000000, 1, 1);
+    }
+    Surface layer;
+    layer.origin = area.topLeft();
+    layer.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.image.fill(Qt::transparent);
+    layer.owned = std::make_unique<QPainter>(&layer.image);
+    layer.painter = layer.owned.get();
+    layer.painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                                  QPainter::TextAntialiasing);
+    layer.paint = paint;
+    surfaces.push_back(std::move(layer));
+    applyWorld();
+}
+
+void Canvas::restore() {
+    if (stack.empty()) {
+        return;
+    }
+    const Entry entry = stack.back();
+    stack.pop_back();
+    if (entry.layer) {
+        Surface layer = std::move(surfaces.back());
+        surfaces.pop_back();
+        layer.owned->end();
+        composite(layer, surfaces.back());
+    } else {
+        top().painter->restore();
+    }
+    world = entry.world;
+    clip = entry.clip;
+}
+
+void Canvas::restoreToCount(int count) {
+    while (int(stack.size()) > count) {
+        restore();
+    }
+}
+
+void Canvas::translate(double dx, double dy) { transform(QTransform::fromTranslate(dx, dy)); }
+
+void Canvas::scale(double sx, double sy) { transform(QTransform::fromScale(sx, sy)); }
+
+void Canvas::transform(const QTransform& matrix) {
+    world = matrix * world;
+    applyWorld();
+}
+
+void Canvas::clipRect(const QRectF& rect) {
+    top().painter->setClipRect(rect, Qt::IntersectClip);
+    clip &= world.mapRect(rect).toAlignedRect();
+}
+
+QImage* Canvas::surfaceImage(Surface& surface) {
+    if (surface.owned) {
+        return &surface.image;
+    }
+    QPaintDevice* device = surface.painter->device();
+    return device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+}
+
+void Canvas::drawDeviceImage(QPoint topLeft, const QImage& image) {
+    Surface& s = top();
+    s.painter->save();
+    if (s.owned) {
+        s.painter->setWorldTransform(QTransform::fromTranslate(-s.origin.x(), -s.origin.y()));
+    } else {
+        s.painter->setWorldTransform(rootToDevice.inverted());
+    }
+    s.painter->drawImage(topLeft, image);
+    s.painter->restore();
+}
+
+void Canvas::composite(Surface& layer, Surface& below) {
+    if (layer.paint.lumaFilter) {
+        applyLumaFilter(layer.image);
+    }
+    if (layer.paint.nonSeparable != NonSeparableBlend::none && surfaceImage(below) != nullptr) {
+        composeNonSeparable(layer, below);
+        return;
+    }
+    QPainter& p = *below.painter;
+    p.save();
+    if (below.owned) {
+        p.setWorldTransform(QTransform::fromTranslate(-below.origin.x(), -below.origin.y()));
+    } else {
+        p.setWorldTransform(rootToDevice.inverted());
+    }
+    p.setOpacity(p.opacity() * layer.paint.opacity);
+    p.setCompositionMode(layer.paint.mode);
+    p.drawImage(layer.origin, layer.image);
+    p.restore();
+}
+
+void Canvas::composeNonSeparable(const Surface& layer, Surface& below) {
+    const QImage* backdropImage = surfaceImage(below);
+    const QPoint belowOrigin = below.owned ? below.origin : QPoint(0, 0);
+    const QRect area = QRect(layer.origin - belowOrigin, layer.image.size()) & backdropImage->rect();
+    if (area.isEmpty()) {
+        return;
+    }
+    QImage backdrop = backdropImage->copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage source = layer.image.copy(QRect(area.topLeft() + belowOrigin - layer.origin, area.size()));
+    blendNonSeparable(backdrop, source, layer.paint.nonSeparable, layer.paint.opacity);
+    QPainter& p = *below.painter;
+    p.save();
+    if (below.owned) {
+        p.setWorldTransform(QTransform());
+    } else {
+        p.setWorldTransform(rootToDevice.inverted());
+    }
+    p.setOpacity(1.0);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(area.topLeft(), backdrop);
+    p.restore();
+}

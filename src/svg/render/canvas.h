@@ -1,0 +1,79 @@
+#pragma once
+// Canvas: QPainter with a save/restore stack that also opens offscreen layers. A layer is a
+// premultiplied QImage covering the requested bounds (in device pixels, clipped); restoring it
+// composites it onto the surface below with the layer paint: opacity, composition mode, the
+// non-separable blend modes QPainter lacks (composed here), and the luminance colour filter.
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QTransform>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Blend modes QPainter has no composition mode for.
+enum class NonSeparableBlend { none, hue, saturation, color, luminosity };
+
+struct LayerPaint {
+    double opacity = 1.0;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    NonSeparableBlend nonSeparable = NonSeparableBlend::none;
+    // Colour filter that turns each pixel's alpha into the Rec. 709 luminance of its colour.
+    bool lumaFilter = false;
+};
+
+class Canvas {
+public:
+    // The painter must be active. Non-separable blends onto the bottom surface need it to paint
+    // on a QImage; on another device they fall back to source-over.
+    explicit Canvas(QPainter& root);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    void save();
+    void saveLayer(const std::optional<QRectF>& bounds, const LayerPaint& paint);
+    void restore();
+    int saveCount() const { return int(stack.size()); }
+    void restoreToCount(int count);
+
+    void translate(double dx, double dy);
+    void scale(double sx, double sy);
+    void transform(const QTransform& matrix);  // matrix is applied before the current one
+    void clipRect(const QRectF& rect);
+
+    // The painter of the current surface, set up with the current transform.
+    QPainter& painter();
+    // The current transform to device pixels of the bottom surface.
+    QTransform deviceTransform() const { return world; }
+    // The current clip, in device pixels of the bottom surface.
+    QRect deviceClip() const { return clip; }
+    // Draws an image whose pixels are device pixels, with its top-left at the device point.
+    void drawDeviceImage(QPoint topLeft, const QImage& image);
+
+private:
+    struct Surface {
+        QImage image;  // empty for the bottom surface
+        QPoint origin;
+        QPainter* painter = nullptr;
+        std::unique_ptr<QPainter> owned;
+        LayerPaint paint;
+    };
+    struct Entry {
+        bool layer = false;
+        QTransform world;
+        QRect clip;
+    };
+    Surface& top() { return surfaces.back(); }
+    void applyWorld();
+    void composite(Surface& layer, Surface& below);
+    void composeNonSeparable(const Surface& layer, Surface& below);
+    QImage* surfaceImage(Surface& surface);
+
+    std::vector<Surface> surfaces;
+    std::vector<Entry> stack;
+    QTransform world;    // current transform to bottom-surface device pixels
+    QTransform rootToDevice;  // the bottom painter's device mapping beyond its world transform
+    QRect clip;
+};

@@ -1,0 +1,219 @@
+#include "svg/render/canvas_path.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+QPointF cubicPoint(const QPointF* p, double t) {
+    const double u = 1 - t;
+    return u * u * u * p[0] + 3 * u * u * t * p[1] + 3 * u * t * t * p[2] + t * t * t * p[3];
+}
+
+// The part of a cubic between t0 and t1.
+void subCubic(const QPointF* p, double t0, double t1, QPointF* out) {
+    auto split = [](const QPointF* c, double t, QPointF* left, QPointF* right) {
+        const QPointF ab = c[0] + (c[1] - c[0]) * t, bc = c[1] + (c[2] - c[1]) * t,
+                      cd = c[2] + (c[3] - c[2]) * t;
+        const QPointF abc = ab + (bc - ab) * t, bcd = bc + (cd - bc) * t;
+        const QPointF m = abc + (bcd - abc) * t;
+        if (left != nullptr) {
+            left[0] = c[0], left[1] = ab, left[2] = abc, left[3] = m;
+        }
+        if (right != nullptr) {
+            right[0] = m, right[1] = bcd, right[2] = cd, right[3] = c[3];
+        }
+    };
+    QPointF head[4];
+    split(p, t1, head, nullptr);
+    if (t0 <= 0 || t1 <= 0) {
+        std::copy(head, head + 4, out);
+        return;
+    }
+    split(head, t0 / t1, nullptr, out);
+}
+
+constexpr int kCubicSamples = 24;
+}  // namespace
+
+double PathContour::tAt(const Piece& piece, double distance) const {
+    const double local = std::clamp(distance - piece.start, 0.0, piece.length);
+    const auto& table = piece.table;
+    const auto it = std::lower_bound(table.begin(), table.end(), local);
+    if (it == table.begin()) {
+        return 0;
+    }
+    if (it == table.end()) {
+        return 1;
+    }
+    const auto i = std::size_t(it - table.begin());
+    const double span = table[i] - table[i - 1];
+    const double fraction = span > 0 ? (local - table[i - 1]) / span : 0;
+    return (double(i - 1) + fraction) / double(table.size() - 1);
+}
+
+void PathContour::appendPart(QPainterPath& out, const Piece& piece, double from, double to) const {
+    if (!piece.cubic) {
+        const double len = piece.length > 0 ? piece.length : 1;
+        const QPointF a = piece.p[0] + (piece.p[1] - piece.p[0]) * ((from - piece.start) / len);
+        const QPointF b = piece.p[0] + (piece.p[1] - piece.p[0]) * ((to - piece.start) / len);
+        if (out.elementCount() == 0) {
+            out.moveTo(a);
+        }
+        out.lineTo(b);
+        return;
+    }
+    QPointF part[4];
+    subCubic(piece.p, tAt(piece, from), tAt(piece, to), part);
+    if (out.elementCount() == 0) {
+        out.moveTo(part[0]);
+    }
+    out.cubicTo(part[1], part[2], part[3]);
+}
+
+QPainterPath PathContour::segment(double from, double to) const {
+    QPainterPath out;
+    from = std::max(from, 0.0);
+    to = std::min(to, total);
+    if (to < from) {
+        return out;
+    }
+    for (const Piece& piece : pieces) {
+        const double end = piece.start + piece.length;
+        if (end < from || piece.start > to) {
+            continue;
+        }
+        if (piece.length == 0 && out.elementCount() > 0) {
+            continue;
+        }
+        appendPart(out, piece, std::max(from, piece.start), std::min(to, end));
+    }
+    return out;
+}
+
+CanvasPath::CanvasPath(QPainterPath path) : winding(std::move(path)) {
+    winding.setFillRule(Qt::WindingFill);
+    bounds_ = winding.boundingRect();
+}
+
+const QPainterPath& CanvasPath::path(SIFillType fillType) const {
+    if (fillType == SIFillType::nonZero) {
+        return winding;
+    }
+    if (!oddEven) {
+        oddEven = winding;
+        oddEven->setFillRule(Qt::OddEvenFill);
+    }
+    return *oddEven;
+}
+
+const std::vector<PathContour>& CanvasPath::contours() const {
+    if (contours_) {
+        return *contours_;
+    }
+    contours_.emplace();
+    PathContour current;
+    QPointF last;
+    auto finish = [&] {
+        if (current.total > 0) {
+            contours_->push_back(std::move(current));
+        }
+        current = PathContour();
+    };
+    for (int i = 0; i < winding.elementCount(); ++i) {
+        const QPainterPath::Element e = winding.elementAt(i);
+        if (e.isMoveTo()) {
+            finish();
+            last = e;
+            continue;
+        }
+        PathContour::Piece piece;
+        piece.start = current.total;
+        if (e.isLineTo()) {
+            piece.p[0] = last;
+            piece.p[1] = e;
+            piece.length = std::hypot(e.x - last.x(), e.y - last.y());
+            last = e;
+        } else if (e.isCurveTo() && i + 2 < winding.elementCount()) {
+            piece.cubic = true;
+            piece.p[0] = last;
+            piece.p[1] = e;
+            piece.p[2] = winding.elementAt(i + 1);
+            piece.p[3] = winding.elementAt(i + 2);
+            i += 2;
+            piece.table.resize(kCubicSamples + 1);
+            QPointF previous = piece.p[0];
+            double length = 0;
+            for (int s = 1; s <= kCubicSamples; ++s) {
+                const QPointF q = cubicPoint(piece.p, double(s) / kCubicSamples);
+                length += std::hypot(q.x() - previous.x(), q.y() - previous.y());
+                piece.table[std::size_t(s)] = length;
+                previous = q;
+            }
+            piece.length = length;
+            last = piece.p[3];
+        } else {
+            continue;
+        }
+        current.total += piece.length;
+        current.pieces.push_back(std::move(piece));
+    }
+    finish();
+    return *contours_;
+}
+
+void appendSvgArc(QPainterPath& path, QPointF end, bool clockwise, bool largeArc, QSizeF radius,
+                  double rotationRadians) {
+    const QPointF start = path.currentPosition();
+    double rx = std::abs(radius.width());
+    double ry = std::abs(radius.height());
+    if (start == end) {
+        return;
+    }
+    if (rx == 0 || ry == 0) {
+        path.lineTo(end);
+        return;
+    }
+    const double cosPhi = std::cos(rotationRadians), sinPhi = std::sin(rotationRadians);
+    const double dx2 = (start.x() - end.x()) / 2, dy2 = (start.y() - end.y()) / 2;
+    const double x1p = cosPhi * dx2 + sinPhi * dy2;
+    const double y1p = -sinPhi * dx2 + cosPhi * dy2;
+    const double lambda = (x1p * x1p) / (rx * rx) + (y1p * y1p) / (ry * ry);
+    if (lambda > 1) {
+        rx *= std::sqrt(lambda);
+        ry *= std::sqrt(lambda);
+    }
+    const double num = rx * rx * ry * ry - rx * rx * y1p * y1p - ry * ry * x1p * x1p;
+    const double den = rx * rx * y1p * y1p + ry * ry * x1p * x1p;
+    double coef = den > 0 ? std::sqrt(std::max(0.0, num / den)) : 0;
+    if (largeArc == clockwise) {
+        coef = -coef;
+    }
+    const double cxp = coef * rx * y1p / ry;
+    const double cyp = -coef * ry * x1p / rx;
+    const double cx = cosPhi * cxp - sinPhi * cyp + (start.x() + end.x()) / 2;
+    const double cy = sinPhi * cxp + cosPhi * cyp + (start.y() + end.y()) / 2;
+    auto angle = [](double ux, double uy, double vx, double vy) {
+        return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+    };
+    const double theta1 = angle(1, 0, (x1p - cxp) / rx, (y1p - cyp) / ry);
+    double delta = angle((x1p - cxp) / rx, (y1p - cyp) / ry, (-x1p - cxp) / rx, (-y1p - cyp) / ry);
+    if (!clockwise && delta > 0) {
+        delta -= 2 * M_PI;
+    } else if (clockwise && delta < 0) {
+        delta += 2 * M_PI;
+    }
+    const int segments = std::max(1, int(std::ceil(std::abs(delta) / (M_PI / 2) - 1e-9)));
+    const double step = delta / segments;
+    const double k = 4.0 / 3.0 * std::tan(step / 4);
+    auto map = [&](double x, double y) {
+        return QPointF(cx + rx * cosPhi * x - ry * sinPhi * y, cy + rx * sinPhi * x + ry * cosPhi * y);
+    };
+    double a = theta1;
+    for (int i = 0; i < segments; ++i) {
+        const double b = a + step;
+        const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+        const QPointF to = i + 1 == segments ? end : map(cb, sb);
+        path.cubicTo(map(ca - k * sa, sa + k * ca), map(cb + k * sb, sb - k * cb), to);
+        a = b;
+    }
+}

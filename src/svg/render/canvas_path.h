@@ -1,0 +1,52 @@
+#pragma once
+// CanvasPath: the immutable canvas path that several SIPath nodes share, with its fill-rule
+// variants, bounds, and contours measured for dashing.
+#include "svg/si_types.h"
+
+#include <QPainterPath>
+#include <QRectF>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// One contour of a path, measured along its length.
+class PathContour {
+public:
+    double length() const { return total; }
+    // The part of the contour between the two distances along it, as an open path.
+    QPainterPath segment(double from, double to) const;
+
+private:
+    friend class CanvasPath;
+    struct Piece {
+        QPointF p[4];  // a line uses p[0], p[1]; a cubic all four
+        bool cubic = false;
+        double start = 0;           // distance at the piece's start
+        double length = 0;
+        std::vector<double> table;  // cubic: distance at t = i / (size - 1)
+    };
+    double tAt(const Piece& piece, double distance) const;
+    void appendPart(QPainterPath& out, const Piece& piece, double from, double to) const;
+    std::vector<Piece> pieces;
+    double total = 0;
+};
+
+class CanvasPath {
+public:
+    explicit CanvasPath(QPainterPath path);
+    const QPainterPath& path(SIFillType fillType) const;
+    const QRectF& bounds() const { return bounds_; }
+    const std::vector<PathContour>& contours() const;
+
+private:
+    QPainterPath winding;
+    mutable std::optional<QPainterPath> oddEven;
+    QRectF bounds_;
+    mutable std::optional<std::vector<PathContour>> contours_;
+};
+using CanvasPathPtr = std::shared_ptr<const CanvasPath>;
+
+// Appends an SVG elliptical arc from the path's current point to `end` as cubic Beziers.
+void appendSvgArc(QPainterPath& path, QPointF end, bool clockwise, bool largeArc, QSizeF radius,
+                  double rotationRadians);

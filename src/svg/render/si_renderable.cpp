@@ -1,0 +1,44 @@
+#include "svg/render/si_renderable.h"
+
+std::size_t SIRenderableHash::operator()(const SIRenderablePtr& node) const { return node->hash(); }
+
+bool SIRenderableEqual::operator()(const SIRenderablePtr& a, const SIRenderablePtr& b) const {
+    return a == b || a->equals(*b);
+}
+
+void SIRenderable::addChildren(CanonicalSet&) const {}
+
+std::size_t SIRenderable::hash() const {
+    if (!hash_) {
+        hash_ = computeHash() * 31 + std::size_t(kind_);
+    }
+    return *hash_;
+}
+
+bool SIRenderable::equals(const SIRenderable& other) const {
+    return this == &other || (kind_ == other.kind_ && hash() == other.hash() && sameAs(other));
+}
+
+const std::optional<QRectF>& SIRenderable::paintBounds() const {
+    if (!paintBounds_) {
+        paintBounds_ = computePaintBounds();
+    }
+    return *paintBounds_;
+}
+
+bool SIRenderable::isIsolated() const {
+    if (!isolated_) {
+        isolated_ = computeIsolated();
+    }
+    return *isolated_;
+}
+
+std::optional<QRectF> uniteBounds(const std::optional<QRectF>& a, const std::optional<QRectF>& b) {
+    if (!a) {
+        return b;
+    }
+    if (!b) {
+        return a;
+    }
+    return a->united(*b);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// SvgGradientNode: a linearGradient / radialGradient element. It holds the gradient colour that
+// fills and strokes refer to by id; resolution links it to the gradient named by its href.
+#include "svg/svg_node.h"
+
+class SvgGradientNode final : public SvgNode {
+public:
+    explicit SvgGradientNode(std::shared_ptr<SvgGradientColor> gradient) : gradient(std::move(gradient)) {}
+    SvgNodeKind kind() const override { return SvgNodeKind::gradient; }
+    QString tagName() const override;  // "linearGradient" or "radialGradient"
+    // The copy shares the gradient colour object.
+    SvgNodePtr clone() const override;
+
+    std::shared_ptr<SvgGradientColor> gradient;
+    std::optional<QString> parentID;
+
+protected:
+    // Always none; sets the gradient's parent when the chain of parent ids is sound.
+    SvgNodePtr resolveNode(ResolveContext& ctx, const SvgPaint& inherited,
+                           const SvgNodeReferrers& referrers) override;
+};

@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Brinzola
+
+// The application root: the navigator over the home page, the "404" page for unknown routes,
+// and the language and theme chosen in the settings. A language or theme change only rebinds
+// texts and colours, so the page stack and the state of pushed pages survive it.
+ApplicationWindow {
+    id: window
+
+    title: T.title
+    visible: true
+
+    Material.theme: MovaTema.tema === 0 ? Material.System : (MovaTema.tema === 2 ? Material.Dark : Material.Light)
+    Material.accent: Material.Orange
+    Material.primary: Material.Teal
+
+    // Theme changes fade linearly over 200 ms.
+    color: Material.background
+    Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.Linear } }
+
+    StackView {
+        id: stack
+        objectName: "navigator"
+        anchors.fill: parent
+        focus: true
+        initialItem: EkranIgor { objectName: "ListPage" }
+
+        Keys.onBackPressed: Nav.maybePop()
+        Keys.onEscapePressed: Nav.maybePop()
+    }
+
+    Component {
+        id: unknownPage
+        StorinkaVidsutnya { objectName: "UnknownPage" }
+    }
+
+    // Keeps the declarative part of the stack (home, and "404" over it) in step with the router.
+    function applyRouter() {
+        const wantUnknown = Router.isUnknown
+        const top = stack.currentItem
+        const showingUnknown = top !== null && top.objectName === "UnknownPage"
+        if (wantUnknown && !showingUnknown) {
+            const page = stack.push(unknownPage)
+            page.StackView.removed.connect(function() { Router.pageRemoved("UnknownPage") })
+        } else if (!wantUnknown && showingUnknown) {
+            stack.pop()
+        }
+    }
+
+    Connections {
+        target: Router
+        function onChanged() { window.applyRouter() }
+    }
+
+    Component.onCompleted: {
+        Nav.stack = stack
+        Nav.dialogParent = Overlay.overlay
+        applyRouter()
+    }
+}

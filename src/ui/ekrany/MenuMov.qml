@@ -1,0 +1,19 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brinzola
+
+// The "UA" and "EN" language buttons of the app bars.
+RowLayout {
+    spacing: 4
+    Repeater {
+        model: [{ label: "UA", code: "uk" }, { label: "EN", code: "en" }]
+        delegate: ToolButton {
+            required property var modelData
+            objectName: "mova" + modelData.label
+            text: modelData.label
+            font.bold: MovaTema.movaKod === modelData.code
+            onClicked: MovaTema.zberegtyMovu(modelData.code)
+        }
+    }
+}

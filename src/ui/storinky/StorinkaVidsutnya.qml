@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Brinzola
+
+// The page for a route the application does not know: an empty app bar with a back button and
+// "404" in the centre.
+Page {
+    property var navResult
+
+    header: ToolBar {
+        Material.elevation: 1
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                objectName: "back"
+                visible: Nav.canPop()
+                text: "\u2190"
+                font.pixelSize: 24
+                onClicked: Nav.maybePop()
+            }
+            Item { Layout.fillWidth: true }
+        }
+    }
+
+    Label {
+        anchors.centerIn: parent
+        text: "404"
+        font.pixelSize: 48
+    }
+}
