@@ -1,6 +1,7 @@
 #include "qt_audio_backend.h"
 
 #include <QAudioOutput>
+#include <QFileInfo>
 #include <QMediaPlayer>
 
 namespace {
@@ -46,7 +47,15 @@ QtAudioPlayer::~QtAudioPlayer() = default;
 void QtAudioPlayer::load(int index) {
     current = index;
     finished = false;
-    media->setSource(QtAudioBackend::resolve(entries[index]));
+    const QUrl source = QtAudioBackend::resolve(entries[index]);
+    // A missing medium would hold the event loop while the pipeline gives up; skip it instead.
+    const QString file = source.isLocalFile() ? source.toLocalFile() : u':' + source.path();
+    if (!QFileInfo::exists(file)) {
+        media->setSource(QUrl());
+        advance();
+        return;
+    }
+    media->setSource(source);
     if (playing)
         media->play();
 }

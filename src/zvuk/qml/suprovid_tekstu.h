@@ -2,6 +2,7 @@
 // The subtitle overlay: the narration's current cue as black text with a thick white halo.
 // While subtitles are switched on ("opcii_uiSuprovid") a repeating clock polls the narration
 // player on every frame; otherwise the overlay draws once and stays as it is.
+#include <QPainterPath>
 #include <QQuickPaintedItem>
 #include <QVariantAnimation>
 

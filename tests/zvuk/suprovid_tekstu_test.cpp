@@ -1,0 +1,83 @@
+#include "fake_audio_backend.h"
+#include "platform/opcii.h"
+#include "zvuk/progravachi.h"
+#include "zvuk/qml/suprovid_tekstu.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SuprovidTekstu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setOpcii(&settings);
+        QFile cues(dir.filePath("t1_ukr.srt"));
+        ASSERT_TRUE(cues.open(QIODevice::WriteOnly));
+        cues.write("1\n00:00:00,000 --> 00:00:05,000\nСлухай уважно\n");
+        cues.close();
+        auto backend = std::make_unique<FakeAudioPlayer>();
+        fake = backend.get();
+        narration = std::make_unique<Progravach>(std::move(backend));
+        narration->play(dir.filePath("t1_ukr.mp3"));
+        setProgravachi(narration.get(), nullptr);
+    }
+    void TearDown() override {
+        setProgravachi(nullptr, nullptr);
+        setOpcii(nullptr);
+    }
+
+    QTemporaryDir dir;
+    Opcii settings;
+    FakeAudioPlayer* fake = nullptr;
+    std::unique_ptr<Progravach> narration;
+};
+
+TEST_F(SuprovidTekstu, RefreshesOnlyWhileSubtitlesAreOn) {
+    Suprovid_tekstu absent;
+    EXPECT_FALSE(absent.refreshing());
+    settings.setBool(opcii_keys::uiSuprovid, false);
+    Suprovid_tekstu off;
+    EXPECT_FALSE(off.refreshing());
+    settings.setBool(opcii_keys::uiSuprovid, true);
+    Suprovid_tekstu on;
+    EXPECT_TRUE(on.refreshing());
+}
+
+TEST_F(SuprovidTekstu, ShowsTheCueAsBlackTextWithAWhiteHalo) {
+    settings.setBool(opcii_keys::uiSuprovid, true);
+    Suprovid_tekstu overlay;
+    overlay.setWidth(1066);
+    EXPECT_EQ(overlay.text(), "");
+    EXPECT_EQ(overlay.implicitHeight(), 0);
+
+    fake->current.positionUs = 1'000'000;
+    overlay.refresh();
+    EXPECT_EQ(overlay.text(), "Слухай уважно");
+    EXPECT_GE(overlay.implicitHeight(), 50);
+
+    QImage image(1066, int(overlay.implicitHeight()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    overlay.paint(&painter);
+    painter.end();
+    int black = 0, white = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            black += pixel == qRgb(0, 0, 0);
+            white += pixel == qRgb(255, 255, 255);
+        }
+    }
+    EXPECT_GT(black, 500);
+    EXPECT_GT(white, black);  // the 20-wide halo is wider than the strokes of the letters
+
+    fake->current.positionUs = 6'000'000;
+    overlay.refresh();
+    EXPECT_EQ(overlay.text(), "");
+}
+
+}  // namespace
