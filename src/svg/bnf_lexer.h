@@ -13,6 +13,7 @@ public:
 
     const QString& text() const { return text_; }
     int position() const { return pos_; }
+    void setPosition(int position) { pos_ = position; }
     bool atEnd() const { return pos_ >= text_.size(); }
     QString remaining() const { return text_.mid(pos_); }
 

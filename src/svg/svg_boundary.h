@@ -20,3 +20,6 @@ private:
     SvgBoundary() = default;
     std::array<QPointF, 4> corners_;
 };
+
+// The smallest rectangle around both (unlike QRectF::united, empty rectangles count too).
+QRectF unitedBounds(const QRectF& a, const QRectF& b);

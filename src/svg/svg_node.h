@@ -131,8 +131,9 @@ public:
     // True when nothing would be drawn with the given (cascaded) paint.
     bool isInvisible(const SvgPaint& cascadedPaint) const;
 
-protected:
-    // Masks this node when its own paint names a mask (see SvgMasked).
+    // Masks this node when its own paint names a mask (see SvgMasked); otherwise the node itself.
     SvgNodePtr resolveMask(ResolveContext& ctx, const SvgNodeReferrers& referrers);
+
+protected:
     void copyNodeFrom(const SvgInheritableAttributesNode& other);
 };

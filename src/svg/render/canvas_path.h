@@ -46,7 +46,3 @@ private:
     mutable std::optional<std::vector<PathContour>> contours_;
 };
 using CanvasPathPtr = std::shared_ptr<const CanvasPath>;
-
-// Appends an SVG elliptical arc from the path's current point to `end` as cubic Beziers.
-void appendSvgArc(QPainterPath& path, QPointF end, bool clockwise, bool largeArc, QSizeF radius,
-                  double rotationRadians);

@@ -1,5 +1,7 @@
 #include "svg/render/si_renderable.h"
 
+#include <algorithm>
+
 std::size_t SIRenderableHash::operator()(const SIRenderablePtr& node) const { return node->hash(); }
 
 bool SIRenderableEqual::operator()(const SIRenderablePtr& a, const SIRenderablePtr& b) const {
@@ -40,5 +42,7 @@ std::optional<QRectF> uniteBounds(const std::optional<QRectF>& a, const std::opt
     if (!b) {
         return a;
     }
-    return a->united(*b);
+    // Not QRectF::united, which drops rectangles of zero size.
+    return QRectF(QPointF(std::min(a->left(), b->left()), std::min(a->top(), b->top())),
+                  QPointF(std::max(a->right(), b->right()), std::max(a->bottom(), b->bottom())));
 }

@@ -1,0 +1,241 @@
+#include "svg/generic_parser.h"
+
+#include "svg/bnf_lexer.h"
+#include "svg/parse_error.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QString inheritText = QStringLiteral("inherit");
+
+// Clamps before converting, so NaN and infinities never reach an integer conversion.
+int clampedInt(double v, int lo, int hi)
+{
+    if (!(v >= lo))
+        return lo;
+    if (v >= hi)
+        return hi;
+    return static_cast<int>(v);
+}
+
+std::optional<int> hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return std::nullopt;
+}
+
+// The components of rgb()/rgba(): every run of "[0-9.]+%?".
+QStringList colorComponents(QStringView inner)
+{
+    QStringList parts;
+    int i = 0;
+    while (i < inner.size()) {
+        const QChar c = inner[i];
+        if (c.isDigit() || c == QLatin1Char('.')) {
+            const int start = i;
+            while (i < inner.size() && (inner[i].isDigit() || inner[i] == QLatin1Char('.')))
+                ++i;
+            if (i < inner.size() && inner[i] == QLatin1Char('%'))
+                ++i;
+            parts << inner.mid(start, i - start).toString();
+        } else {
+            ++i;
+        }
+    }
+    return parts;
+}
+
+int colorComponent(const QString& part)
+{
+    if (part.endsWith(QLatin1Char('%')))
+        return clampedInt(std::floor(QStringView(part).chopped(1).toDouble() / 100 * 256), 0, 255);
+    return clampedInt(part.toDouble(), 0, 255);
+}
+}  // namespace
+
+void defaultSvgWarn(const QString& message) { qWarning().noquote() << message; }
+
+std::optional<double> GenericParser::getFloat(const std::optional<QString>& text, const PercentRule& percent)
+{
+    if (!text || *text == inheritText)
+        return std::nullopt;
+    BnfLexer lexer(*text);
+    const std::optional<double> value = lexer.tryNextFloat();
+    if (!value) {
+        warn(QStringLiteral("Expected float value, saw \"") + *text + QStringLiteral("\"."));
+        return std::nullopt;
+    }
+    lexer.skipWhitespace();
+    const QString rest = lexer.remaining();
+    if (rest.isEmpty())
+        return value;
+    if (rest == QLatin1String("%") && percent)
+        return percent(*value);
+    if (!knownUnits.contains(rest)) {
+        knownUnits.insert(rest);
+        warn(QStringLiteral("    (ignoring units \"") + rest + QStringLiteral("\")"));
+    }
+    return value;
+}
+
+std::optional<QList<double>> GenericParser::getFloatList(const std::optional<QString>& text,
+                                                        const PercentRule& percent, QString* rest)
+{
+    if (!text)
+        return std::nullopt;
+    if (text->compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+        if (rest)
+            rest->clear();
+        return QList<double>();
+    }
+    BnfLexer lexer(*text);
+    QList<double> values;
+    for (;;) {
+        lexer.skipWhitespace();
+        std::optional<double> value = lexer.tryNumber();
+        if (!value)
+            break;
+        if (percent) {
+            const int before = lexer.position();
+            lexer.skipSpaces();
+            if (lexer.accept(QLatin1Char('%')))
+                value = percent(*value);
+            else
+                lexer.setPosition(before);
+        }
+        values << *value;
+    }
+    if (rest)
+        *rest = lexer.remaining();
+    return values;
+}
+
+std::optional<int> GenericParser::getAlpha(const std::optional<QString>& text)
+{
+    const std::optional<double> value = getFloat(text);
+    if (!value)
+        return std::nullopt;
+    const double clamped = std::isnan(*value) ? 0 : std::clamp(*value, 0.0, 1.0);
+    return static_cast<int>(std::lround(clamped * 255));
+}
+
+std::optional<quint32> GenericParser::getColor(const QString& text)
+{
+    if (text.startsWith(QLatin1Char('#'))) {
+        const int n = text.size();
+        if (n != 4 && n != 7 && n != 9) {
+            warn(QStringLiteral("Color is not #rgb #rrggbb or #aarrggbb:  ") + text);
+            return std::nullopt;
+        }
+        quint32 value = 0;
+        for (int i = 1; i < n; ++i) {
+            const std::optional<int> d = hexDigit(text[i]);
+            if (!d) {
+                warn(QStringLiteral("Color is not #rgb #rrggbb or #aarrggbb:  ") + text);
+                return std::nullopt;
+            }
+            value = n == 4 ? (value << 8) | quint32(*d * 17) : (value << 4) | quint32(*d);
+        }
+        return n == 9 ? value : 0xff000000u | value;
+    }
+    const bool rgba = text.startsWith(QLatin1String("rgba")) && text.endsWith(QLatin1Char(')'));
+    const bool rgb = !rgba && text.startsWith(QLatin1String("rgb")) && text.endsWith(QLatin1Char(')'));
+    if (rgba || rgb) {
+        const int from = rgba ? 5 : 4;
+        const QStringList parts = colorComponents(QStringView(text).mid(from, std::max(0, int(text.size()) - 1 - from)));
+        if (parts.size() != (rgba ? 4 : 3)) {
+            warn((rgba ? QStringLiteral("Invalid rgba() syntax: ") : QStringLiteral("Invalid rgb() syntax: ")) + text);
+            return std::nullopt;
+        }
+        int alpha = 255;
+        if (rgba) {
+            bool ok = false;
+            const double a = parts[3].toDouble(&ok);
+            if (!ok) {
+                warn(QStringLiteral("Bad float value in in color's alpha:  ") + text);
+                return std::nullopt;
+            }
+            alpha = clampedInt(a * 255, 0, 255);
+        }
+        return (quint32(alpha) << 24) | (quint32(colorComponent(parts[0])) << 16)
+            | (quint32(colorComponent(parts[1])) << 8) | quint32(colorComponent(parts[2]));
+    }
+    if (const std::optional<quint32> keyword = svgColorKeyword(text))
+        return keyword;
+    warn(QStringLiteral("Unrecognized color \"") + text + QStringLiteral("\""));
+    return 0xff000000u;
+}
+
+std::optional<SIFillType> GenericParser::getFillType(const std::optional<QString>& text)
+{
+    if (!text || *text == inheritText)
+        return std::nullopt;
+    const QString value = text->trimmed().toLower();
+    if (value == QLatin1String("evenodd"))
+        return SIFillType::evenOdd;
+    if (value == QLatin1String("nonzero"))
+        return SIFillType::nonZero;
+    warn(QStringLiteral("Invalid fill type value:  ") + *text);
+    return std::nullopt;
+}
+
+std::optional<SIStrokeCap> GenericParser::getStrokeCap(const std::optional<QString>& text)
+{
+    if (!text || *text == inheritText)
+        return std::nullopt;
+    const QString value = text->trimmed().toLower();
+    if (value == QLatin1String("butt"))
+        return SIStrokeCap::butt;
+    if (value == QLatin1String("round"))
+        return SIStrokeCap::round;
+    if (value == QLatin1String("square"))
+        return SIStrokeCap::square;
+    throw ParseError(QStringLiteral("Invalid stroke cap value:  ") + *text);
+}
+
+std::optional<SIStrokeJoin> GenericParser::getStrokeJoin(const std::optional<QString>& text)
+{
+    if (!text || *text == inheritText)
+        return std::nullopt;
+    const QString value = text->trimmed().toLower();
+    if (value == QLatin1String("miter"))
+        return SIStrokeJoin::miter;
+    if (value == QLatin1String("round"))
+        return SIStrokeJoin::round;
+    if (value == QLatin1String("bevel"))
+        return SIStrokeJoin::bevel;
+    throw ParseError(QStringLiteral("Invalid stroke join value:  ") + *text);
+}
+
+std::optional<QStringList> GenericParser::getStringList(const std::optional<QString>& text)
+{
+    if (!text || *text == inheritText)
+        return std::nullopt;
+    static const QRegularExpression separator(QStringLiteral("\\s*,\\s*"));
+    return text->split(separator);
+}
+
+std::optional<QRectF> GenericParser::getViewbox(const std::optional<QString>& text)
+{
+    if (!text || text->compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    BnfLexer lexer(*text);
+    double v[4];
+    for (double& x : v) {
+        const std::optional<double> value = lexer.tryNextFloat();
+        if (!value)
+            return std::nullopt;
+        x = *value;
+    }
+    return QRectF(v[0], v[1], std::max(0.0, v[2]), std::max(0.0, v[3]));
+}

@@ -1,0 +1,81 @@
+#include "svg/render/raster_cache.h"
+
+#include "svg/render/canvas.h"
+
+RasterCache::RasterCache(qint64 byteBudget) : budget(byteBudget) {}
+
+void RasterCache::clear() {
+    entries.clear();
+    seen.clear();
+    bytes = 0;
+}
+
+bool RasterCache::rasterise(Canvas& canvas, const SIRenderablePtr& node, QRgb currentColor) {
+    const auto& bounds = node->paintBounds();
+    if (!bounds) {
+        return true;  // paints nothing
+    }
+    const QRect area = device.mapRect(*bounds).toAlignedRect().adjusted(-2, -2, 2, 2) & clip;
+    if (area.isEmpty()) {
+        return true;
+    }
+    const qint64 size = qint64(area.width()) * area.height() * 4;
+    if (bytes + size > budget) {
+        return false;
+    }
+    Entry entry;
+    entry.node = node;
+    entry.origin = area.topLeft();
+    entry.raster = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    entry.raster.fill(Qt::transparent);
+    {
+        QPainter painter(&entry.raster);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                               QPainter::TextAntialiasing);
+        painter.setWorldTransform(device * QTransform::fromTranslate(-area.left(), -area.top()));
+        Canvas layer(painter);
+        node->paint(layer, currentColor);
+    }
+    entry.lastUse = frame;
+    canvas.drawDeviceImage(entry.origin, entry.raster);
+    bytes += size;
+    entries[node.get()] = std::move(entry);
+    return true;
+}
+
+void RasterCache::paint(Canvas& canvas, const QList<SIRenderablePtr>& renderables, QRgb currentColor) {
+    ++frame;
+    if (canvas.deviceTransform() != device || canvas.deviceClip() != clip) {
+        clear();
+        device = canvas.deviceTransform();
+        clip = canvas.deviceClip();
+    }
+    // In the first paint at this transform every renderable is rasterised; later, only those
+    // that were painted last time too, so a renderable that changes on every paint (a dragged
+    // group) is painted straight onto the canvas.
+    const bool fresh = entries.empty() && seen.empty();
+    std::unordered_map<const SIRenderable*, SIRenderablePtr> seenNow;
+    for (const SIRenderablePtr& node : renderables) {
+        const auto found = entries.find(node.get());
+        if (found != entries.end()) {
+            found->second.lastUse = frame;
+            canvas.drawDeviceImage(found->second.origin, found->second.raster);
+            continue;
+        }
+        const bool stable = fresh || seen.count(node.get()) != 0;
+        if (node->isIsolated() && stable && rasterise(canvas, node, currentColor)) {
+            continue;
+        }
+        node->paint(canvas, currentColor);
+        seenNow.emplace(node.get(), node);
+    }
+    seen = std::move(seenNow);
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (it->second.lastUse != frame) {
+            bytes -= qint64(it->second.raster.sizeInBytes());
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// RasterCache: keeps the rasterised pixels of top-level renderables between paints, so that
+// painting a rebuilt image in which only a few renderables changed paints only those again.
+// A raster is kept for a renderable that was painted in the previous paint as well (or in the
+// first paint at a device transform), is valid for one device transform and clip, and is
+// dropped as soon as a paint no longer uses it; the total stays within a byte budget.
+#include "svg/render/si_renderable.h"
+
+#include <QImage>
+#include <QRect>
+#include <QTransform>
+
+#include <unordered_map>
+#include <unordered_set>
+
+class Canvas;
+
+class RasterCache {
+public:
+    explicit RasterCache(qint64 byteBudget = 96ll << 20);
+
+    void paint(Canvas& canvas, const QList<SIRenderablePtr>& renderables, QRgb currentColor);
+    // Forgets every raster (for example once embedded pictures have been decoded).
+    void clear();
+    qint64 bytesUsed() const { return bytes; }
+    int rasterCount() const { return int(entries.size()); }
+
+private:
+    struct Entry {
+        SIRenderablePtr node;
+        QImage raster;
+        QPoint origin;
+        quint64 lastUse = 0;
+    };
+    bool rasterise(Canvas& canvas, const SIRenderablePtr& node, QRgb currentColor);
+
+    qint64 budget;
+    qint64 bytes = 0;
+    quint64 frame = 0;
+    QTransform device;
+    QRect clip;
+    std::unordered_map<const SIRenderable*, Entry> entries;
+    // Renderables painted directly in the last paint; kept alive so their addresses stay theirs.
+    std::unordered_map<const SIRenderable*, SIRenderablePtr> seen;
+};

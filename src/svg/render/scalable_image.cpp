@@ -1,0 +1,99 @@
+#include "svg/render/scalable_image.h"
+
+#include "svg/render/canvas.h"
+#include "svg/render/raster_cache.h"
+
+#include <QtCore/QFutureSynchronizer>
+
+ScalableImagePtr ScalableImage::blank() {
+    return std::make_shared<ScalableImageDag>(std::nullopt, std::nullopt, QList<std::shared_ptr<const SIImage>>(),
+                                              0xff000000u);
+}
+
+QFuture<void> ScalableImage::prepareImages() const {
+    QList<QFuture<void>> pending;
+    for (const auto& image : images) {
+        pending.append(image->loader().prepare());
+    }
+    if (pending.isEmpty()) {
+        return QtFuture::makeReadyFuture();
+    }
+    return QtFuture::whenAll(pending.begin(), pending.end()).then([](const QList<QFuture<void>>&) {});
+}
+
+void ScalableImage::unprepareImages() const {
+    for (const auto& image : images) {
+        image->loader().unprepare();
+    }
+}
+
+QRectF ScalableImageBase::viewport() const {
+    if (!viewport_) {
+        if (width && height) {
+            viewport_ = QRectF(0, 0, *width, *height);
+        } else {
+            std::optional<QRectF> box;
+            for (const SIRenderablePtr& node : renderables()) {
+                if (auto b = node->getBoundary(nullptr, Affine())) {
+                    box = uniteBounds(box, b->getBounds());
+                }
+            }
+            viewport_ = box.value_or(QRectF());
+        }
+    }
+    return *viewport_;
+}
+
+const QList<ExportedID>& ScalableImageBase::exportedIDs() const {
+    if (!exportedIDs_) {
+        QList<ExportedIDBoundary> collected;
+        for (const SIRenderablePtr& node : renderables()) {
+            node->getBoundary(&collected, Affine());
+        }
+        exportedIDs_.emplace();
+        for (const ExportedIDBoundary& found : collected) {
+            const ExportedID id{found.id, found.boundary.getBounds()};
+            if (!exportedIDs_->contains(id)) {
+                exportedIDs_->append(id);
+            }
+        }
+    }
+    return *exportedIDs_;
+}
+
+void ScalableImageBase::paint(Canvas& canvas, RasterCache* cache) const {
+    const int start = canvas.saveCount();
+    try {
+        const QRectF vp = viewport();
+        canvas.save();
+        canvas.translate(-vp.left(), -vp.top());
+        canvas.clipRect(vp);
+        if (cache != nullptr) {
+            cache->paint(canvas, renderables(), currentColor);
+        } else {
+            for (const SIRenderablePtr& node : renderables()) {
+                node->paint(canvas, currentColor);
+            }
+        }
+        canvas.restoreToCount(start);
+    } catch (...) {
+        canvas.restoreToCount(start);
+        throw;
+    }
+}
+
+ScalableImageDag::ScalableImageDag(std::optional<double> w, std::optional<double> h,
+                                   QList<std::shared_ptr<const SIImage>> imageList, QRgb color) {
+    width = w;
+    height = h;
+    images = std::move(imageList);
+    currentColor = color;
+}
+
+void ScalableImageDag::addAllToDagger(CanonicalSet& set) const {
+    for (const SIRenderablePtr& node : renderables_) {
+        if (set.renderables.insert(node).second) {
+            node->addChildren(set);
+        }
+    }
+}

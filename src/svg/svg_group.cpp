@@ -1,0 +1,112 @@
+#include "svg/svg_group.h"
+
+SvgNodePtr SvgGroup::clone() const
+{
+    auto copy = std::make_shared<SvgGroup>();
+    copyGroupInto(*copy);
+    return copy;
+}
+
+void SvgGroup::copyGroupInto(SvgGroup& copy) const
+{
+    copy.copyNodeFrom(*this);
+    copy.children.reserve(children.size());
+    for (const SvgNodePtr& child : children)
+        copy.children.push_back(child->clone());
+}
+
+void SvgGroup::applyStylesheet(const Stylesheet& stylesheet, const SvgWarn& warn)
+{
+    SvgInheritableAttributesNode::applyStylesheet(stylesheet, warn);
+    for (const SvgNodePtr& child : children)
+        child->applyStylesheet(stylesheet, warn);
+}
+
+bool SvgGroup::resolveChildren(ResolveContext& ctx, const SvgPaint& inherited, const SvgNodeReferrers& referrers)
+{
+    const SvgPaint* own = paintIfSet();
+    const SvgPaint cascaded = own ? own->cascade(inherited, &ctx.idLookup, ctx.warn) : inherited;
+    const SvgNodeReferrers inner{this, &referrers};
+    std::vector<SvgNodePtr> resolved;
+    resolved.reserve(children.size());
+    for (const SvgNodePtr& child : children) {
+        if (SvgNodePtr r = child->resolve(ctx, cascaded, inner))
+            resolved.push_back(std::move(r));
+    }
+    children = std::move(resolved);
+    return !children.empty() && !(transform && transform->determinant() == 0);
+}
+
+SvgNodePtr SvgGroup::resolveNode(ResolveContext& ctx, const SvgPaint& inherited, const SvgNodeReferrers& referrers)
+{
+    if (!resolveChildren(ctx, inherited, referrers))
+        return nullptr;
+    return resolveMask(ctx, referrers);
+}
+
+std::optional<QRectF> SvgGroup::untransformedBounds(const SvgTextStyle& textStyle) const
+{
+    const SvgTextStyle* own = textStyleIfSet();
+    const SvgTextStyle style = own ? own->cascade(textStyle) : textStyle;
+    std::optional<QRectF> result;
+    for (const SvgNodePtr& child : children) {
+        const std::optional<SvgBoundary> boundary = child->userSpaceBoundary(style);
+        if (!boundary)
+            continue;
+        const QRectF r = boundary->getBounds();
+        result = result ? unitedBounds(*result, r) : r;
+    }
+    return result;
+}
+
+void SvgGroup::addIDs(IdLookup& lookup)
+{
+    SvgNode::addIDs(lookup);
+    for (const SvgNodePtr& child : children)
+        child->addIDs(lookup);
+}
+
+SvgNodePtr SvgRoot::clone() const
+{
+    auto copy = std::make_shared<SvgRoot>();
+    copyGroupInto(*copy);
+    return copy;
+}
+
+SvgNodePtr SvgDefs::clone() const
+{
+    auto copy = std::make_shared<SvgDefs>(tagName_);
+    copyGroupInto(*copy);
+    return copy;
+}
+
+SvgNodePtr SvgDefs::resolveNode(ResolveContext& ctx, const SvgPaint& inherited, const SvgNodeReferrers& referrers)
+{
+    resolveChildren(ctx, inherited, referrers);
+    return nullptr;
+}
+
+SvgNodePtr SvgSymbol::clone() const
+{
+    auto copy = std::make_shared<SvgSymbol>();
+    copyGroupInto(*copy);
+    copy->viewBox = viewBox;
+    copy->width = width;
+    copy->height = height;
+    return copy;
+}
+
+SvgNodePtr SvgMask::clone() const
+{
+    auto copy = std::make_shared<SvgMask>();
+    copyGroupInto(*copy);
+    copy->bufferBounds = bufferBounds;
+    return copy;
+}
+
+SvgNodePtr SvgMask::resolveNode(ResolveContext& ctx, const SvgPaint& inherited, const SvgNodeReferrers& referrers)
+{
+    // The chain holds the mask while its content resolves, so content that names it is caught.
+    resolveChildren(ctx, inherited, referrers);
+    return nullptr;
+}
