@@ -1,0 +1,33 @@
+#pragma once
+// Accounts: logins are kept trimmed and lower-cased; that form is the catalogue's "CURRENT_USER".
+#include "credentials.h"
+#include "database.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brinzola::service {
+
+struct Account {
+  std::int64_t id = 0;
+  std::string login;
+  std::string salt;
+  std::string passwordHash;
+  std::string passHash;
+};
+
+std::string normalizeLogin(std::string_view login);
+
+// Empty when the login may be used for a new account, else the reason (Ukrainian, then English).
+std::string loginProblem(std::string_view normalizedLogin);
+std::string passwordProblem(std::string_view password);
+
+std::optional<Account> findAccount(Transaction& tx, std::string_view normalizedLogin);
+std::int64_t createAccount(Transaction& tx, std::string_view normalizedLogin, const PasswordRecord& record);
+void setAccountPassword(Transaction& tx, std::int64_t accountId, const PasswordRecord& record);
+
+std::int64_t nowSeconds();
+
+}  // namespace brinzola::service

@@ -1,0 +1,17 @@
+#pragma once
+// The catalogue answer: grades, subjects, package prefix, the account's salt and login, and one
+// record per collection the account may use (granted or free; a guest gets the free ones).
+#include "accounts.h"
+#include "database.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace brinzola::service {
+
+nlohmann::ordered_json buildCatalogue(Transaction& tx, const std::optional<Account>& account,
+                                      const std::string& publicUrl);
+
+}  // namespace brinzola::service

@@ -1,0 +1,120 @@
+#include "credentials.h"
+
+#include <openssl/evp.h>
+#include <sodium.h>
+
+#include <stdexcept>
+
+namespace brinzola::service {
+
+namespace {
+
+constexpr std::size_t kMaxRemembered = 100000;
+
+void ensureSodium() {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
+}
+
+std::string toHex(const unsigned char* data, std::size_t size) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(size * 2);
+  for (std::size_t i = 0; i < size; ++i) {
+    out += digits[data[i] >> 4];
+    out += digits[data[i] & 0xF];
+  }
+  return out;
+}
+
+std::string argon2Hash(std::string_view password) {
+  char out[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    throw std::runtime_error("out of memory while hashing a password");
+  return out;
+}
+
+}  // namespace
+
+std::string md5Hex(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr) != 1)
+    throw std::runtime_error("MD5 is not available");
+  return toHex(digest, size);
+}
+
+PasswordRecord makePasswordRecord(std::string_view password) {
+  ensureSodium();
+  unsigned char saltBytes[16];
+  randombytes_buf(saltBytes, sizeof saltBytes);
+  PasswordRecord record;
+  record.salt = toHex(saltBytes, sizeof saltBytes);
+  record.passwordHash = argon2Hash(password);
+  std::string salted = record.salt;
+  salted.append(password);
+  record.passHash = md5Hex(salted);
+  sodium_memzero(salted.data(), salted.size());
+  return record;
+}
+
+bool sameSecret(std::string_view a, std::string_view b) {
+  ensureSodium();
+  if (a.size() != b.size()) return false;
+  return a.empty() || sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+PasswordVerifier::PasswordVerifier() {
+  ensureSodium();
+  randombytes_buf(key.data(), key.size());
+  unsigned char decoy[16];
+  randombytes_buf(decoy, sizeof decoy);
+  decoyHash = argon2Hash(toHex(decoy, sizeof decoy));
+}
+
+PasswordVerifier::Digest PasswordVerifier::digest(std::string_view password) const {
+  Digest out;
+  crypto_generichash(out.data(), out.size(), reinterpret_cast<const unsigned char*>(password.data()),
+                     password.size(), key.data(), key.size());
+  return out;
+}
+
+bool PasswordVerifier::argon2Verify(const std::string& passwordHash, std::string_view password) {
+  slots.acquire();
+  const bool ok = crypto_pwhash_str_verify(passwordHash.c_str(), password.data(), password.size()) == 0;
+  slots.release();
+  return ok;
+}
+
+bool PasswordVerifier::verify(const std::string& passwordHash, std::string_view password) {
+  const Digest presented = digest(password);
+  {
+    std::lock_guard lock(mutex);
+    auto found = verified.find(passwordHash);
+    if (found != verified.end() &&
+        sodium_memcmp(found->second.data(), presented.data(), presented.size()) == 0)
+      return true;
+  }
+  // A miss, or a different password: the full check, so guessing never gets cheaper.
+  if (!argon2Verify(passwordHash, password)) return false;
+  std::lock_guard lock(mutex);
+  if (verified.size() >= kMaxRemembered) verified.clear();
+  verified[passwordHash] = presented;
+  return true;
+}
+
+PasswordRecord PasswordVerifier::makeRecord(std::string_view password) {
+  slots.acquire();
+  try {
+    PasswordRecord record = makePasswordRecord(password);
+    slots.release();
+    return record;
+  } catch (...) {
+    slots.release();
+    throw;
+  }
+}
+
+void PasswordVerifier::verifyNothing(std::string_view password) { argon2Verify(decoyHash, password); }
+
+}  // namespace brinzola::service

@@ -1,0 +1,52 @@
+#pragma once
+// Password storage and checks: argon2id hashes (libsodium), the MD5 pass hash that the
+// application's links to the web pages carry, and constant-time comparisons.
+#include <array>
+#include <mutex>
+#include <semaphore>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace brinzola::service {
+
+struct PasswordRecord {
+  std::string salt;          // the account's "SALT"
+  std::string passwordHash;  // argon2id string
+  std::string passHash;      // lower-case hex MD5 of salt followed by the password
+};
+
+// Fresh salt and both hashes for a new password.
+PasswordRecord makePasswordRecord(std::string_view password);
+
+std::string md5Hex(std::string_view bytes);
+
+// Equal-length texts compared without an early exit; different lengths are unequal.
+bool sameSecret(std::string_view a, std::string_view b);
+
+// Checks passwords against argon2id hashes. A successful check is remembered as a keyed digest of
+// the password (key random per process, nothing stored in the clear), so an account that signs in
+// many times pays for argon2id once; a new password gives a new hash and so a new entry.
+// At most two argon2id computations run at once, which bounds their memory.
+class PasswordVerifier {
+ public:
+  PasswordVerifier();
+  bool verify(const std::string& passwordHash, std::string_view password);
+  // A new password's record, hashed under the same bound as the checks.
+  PasswordRecord makeRecord(std::string_view password);
+  // Does the work of a failed check, so an unknown login answers as slowly as a wrong password.
+  void verifyNothing(std::string_view password);
+
+ private:
+  using Digest = std::array<unsigned char, 32>;
+  Digest digest(std::string_view password) const;
+  bool argon2Verify(const std::string& passwordHash, std::string_view password);
+
+  std::array<unsigned char, 32> key{};
+  std::string decoyHash;
+  std::mutex mutex;
+  std::unordered_map<std::string, Digest> verified;
+  std::counting_semaphore<2> slots{2};
+};
+
+}  // namespace brinzola::service

@@ -1,0 +1,18 @@
+#pragma once
+// Devices seen by the service: key ("imei"), operating system, current account, first and last seen.
+#include "database.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace brinzola::service {
+
+// Records a request from the device. An account given attaches the device to it; without one the
+// device keeps its account. An os of nullopt keeps the one recorded before.
+void recordDevice(Transaction& tx, std::string_view deviceKey, std::optional<std::string_view> os,
+                  std::optional<std::int64_t> accountId);
+
+void detachDevice(Transaction& tx, std::string_view deviceKey);
+
+}  // namespace brinzola::service

@@ -1,0 +1,110 @@
+// brinzola-service: the reference web service, or its admin command.
+#include "admin_command.h"
+#include "data_folder.h"
+#include "database.h"
+#include "demo_seed.h"
+#include "server_options.h"
+#include "web_service.h"
+
+#include <httplib.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+using namespace brinzola::service;
+
+namespace {
+
+std::string derivedPublicUrl(const ServerOptions& options, int port, bool tls) {
+  std::string host = options.host;
+  if (host == "0.0.0.0" || host == "::") host = "127.0.0.1";
+  if (host.find(':') != std::string::npos) host = "[" + host + "]";
+  return std::string(tls ? "https://" : "http://") + host + ":" + std::to_string(port);
+}
+
+// SIGINT and SIGTERM stop the server cleanly; they are taken by one thread with sigwait.
+void stopOnSignals(httplib::Server& server) {
+  std::thread([&server] {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    int signal = 0;
+    sigwait(&set, &signal);
+    server.stop();
+  }).detach();
+}
+
+int serve(const ServerOptions& options) {
+  const DataFolder data{options.data};
+  const bool fresh = !std::filesystem::exists(data.database());
+  data.create();
+  Database db(data.database());
+  if (options.demo) {
+    if (fresh) {
+      const char* password = std::getenv("BRINZOLA_DEMO_PASSWORD");
+      seedDemo(db, data, options.demoContent, password && *password ? password : kDefaultDemoPassword, std::cerr);
+    } else {
+      std::cerr << "demo: " << data.database().string() << " exists; nothing seeded\n";
+    }
+  }
+
+  const bool tls = !options.tlsCert.empty();
+  std::unique_ptr<httplib::Server> server;
+  if (tls) server = std::make_unique<httplib::SSLServer>(options.tlsCert.c_str(), options.tlsKey.c_str());
+  else server = std::make_unique<httplib::Server>();
+  if (!server->is_valid()) {
+    std::cerr << "brinzola-service: cannot use the TLS certificate or key\n";
+    return 1;
+  }
+  const int threads = options.threads;
+  server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+
+  int port = options.port;
+  if (port == 0) port = server->bind_to_any_port(options.host);
+  else if (!server->bind_to_port(options.host, port)) port = -1;
+  if (port <= 0) {
+    std::cerr << "brinzola-service: cannot listen on " << options.host << ':' << options.port << '\n';
+    return 1;
+  }
+  const std::string publicUrl = options.publicUrl.empty() ? derivedPublicUrl(options, port, tls) : options.publicUrl;
+  WebService service(db, data, publicUrl, std::cerr);
+  service.install(*server);
+  stopOnSignals(*server);
+  std::cout << "brinzola-service listening on " << (tls ? "https://" : "http://") << options.host << ':' << port
+            << " (public " << publicUrl << ", data " << data.root.string() << ")" << std::endl;
+  return server->listen_after_bind() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args.front() == "admin")
+    return runAdmin({args.begin() + 1, args.end()}, std::cin, std::cout, std::cerr);
+  if (!args.empty() && (args.front() == "--help" || args.front() == "-h")) {
+    std::cout << serverUsage();
+    return 0;
+  }
+  std::string error;
+  const auto options = parseServerOptions(args, BRINZOLA_DEFAULT_DEMO_CONTENT, error);
+  if (!options) {
+    std::cerr << "brinzola-service: " << error << '\n' << serverUsage();
+    return 2;
+  }
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    return serve(*options);
+  } catch (const std::exception& e) {
+    std::cerr << "brinzola-service: " << e.what() << '\n';
+    return 1;
+  }
+}

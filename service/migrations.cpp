@@ -1,0 +1,82 @@
+#include "migrations.h"
+
+namespace brinzola::service {
+
+const std::vector<const char*>& schemaMigrations() {
+  static const std::vector<const char*> steps = {
+      // 1: accounts, catalogue, grants, results, homework and devices.
+      R"sql(
+CREATE TABLE accounts(
+  id INTEGER PRIMARY KEY,
+  login TEXT NOT NULL UNIQUE,
+  salt TEXT NOT NULL,
+  password_hash TEXT NOT NULL,
+  pass_hash TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE subjects(
+  code TEXT PRIMARY KEY,
+  name_en TEXT NOT NULL,
+  name_uk TEXT NOT NULL
+);
+CREATE TABLE grades(
+  id INTEGER PRIMARY KEY,
+  name_en TEXT NOT NULL,
+  name_uk TEXT NOT NULL
+);
+CREATE TABLE collections(
+  code INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  subject_code TEXT NOT NULL REFERENCES subjects(code),
+  lang TEXT NOT NULL,
+  years TEXT NOT NULL,
+  version REAL NOT NULL,
+  task_count INTEGER NOT NULL,
+  hack INTEGER NOT NULL,
+  topics TEXT NOT NULL,
+  free INTEGER NOT NULL DEFAULT 0,
+  cover_file TEXT NOT NULL,
+  imported_at INTEGER NOT NULL
+);
+CREATE TABLE grants(
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  collection_code INTEGER NOT NULL REFERENCES collections(code) ON DELETE CASCADE,
+  PRIMARY KEY(account_id, collection_code)
+) WITHOUT ROWID;
+CREATE TABLE results(
+  owner TEXT NOT NULL,
+  collection_code INTEGER NOT NULL,
+  task_id INTEGER NOT NULL,
+  mark INTEGER NOT NULL CHECK(mark BETWEEN 2 AND 4),
+  updated_at INTEGER NOT NULL,
+  PRIMARY KEY(owner, collection_code, task_id)
+) WITHOUT ROWID;
+CREATE TABLE homework(
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  collection_code INTEGER NOT NULL,
+  task_id INTEGER NOT NULL,
+  value TEXT NOT NULL,
+  PRIMARY KEY(account_id, collection_code, task_id)
+) WITHOUT ROWID;
+CREATE TABLE devices(
+  imei TEXT PRIMARY KEY,
+  os TEXT NOT NULL,
+  account_id INTEGER REFERENCES accounts(id) ON DELETE SET NULL,
+  first_seen INTEGER NOT NULL,
+  last_seen INTEGER NOT NULL
+);
+CREATE INDEX devices_by_account ON devices(account_id);
+INSERT INTO subjects(code, name_en, name_uk) VALUES
+  ('1', 'Mathematics', 'Математика'),
+  ('2', 'Ukrainian', 'Українська мова'),
+  ('3', 'English', 'Англійська мова'),
+  ('4', 'I explore the world', 'Я досліджую світ'),
+  ('5', 'Reading', 'Читання');
+INSERT INTO grades(id, name_en, name_uk) VALUES
+  (1, '1 grade', '1 клас'), (2, '2 grade', '2 клас'), (3, '3 grade', '3 клас'), (4, '4 grade', '4 клас');
+)sql",
+  };
+  return steps;
+}
+
+}  // namespace brinzola::service

@@ -1,0 +1,36 @@
+#pragma once
+// Command-line options of the server.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brinzola::service {
+
+inline constexpr const char* kDefaultHost = "127.0.0.1";
+inline constexpr int kDefaultPort = 8734;
+// The demo account's password unless BRINZOLA_DEMO_PASSWORD gives another.
+inline constexpr const char* kDefaultDemoPassword = "brinzola-demo";
+
+struct ServerOptions {
+  std::string host = kDefaultHost;
+  int port = kDefaultPort;
+  std::filesystem::path data = "brinzola-data";
+  std::string publicUrl;  // empty: derived from the listen address
+  std::string tlsCert;
+  std::string tlsKey;
+  int threads = 64;
+  bool demo = false;
+  std::filesystem::path demoContent;
+};
+
+// Parses the server's arguments (without the program name); the error text is set on failure.
+std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& args,
+                                                const std::filesystem::path& defaultDemoContent, std::string& error);
+
+// "HOST:PORT" (an IPv6 host in brackets) -> host and port.
+bool parseListen(const std::string& text, std::string& host, int& port);
+
+std::string serverUsage();
+
+}  // namespace brinzola::service

@@ -1,0 +1,298 @@
+#include "web_service.h"
+
+#include "catalogue.h"
+#include "devices.h"
+#include "results.h"
+#include "web_pages.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+
+namespace brinzola::service {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::size_t kMaxBody = 1 << 20;
+constexpr std::size_t kMaxDeviceKey = 128;
+constexpr std::size_t kMaxOs = 256;
+constexpr std::size_t kMaxPassword = 1024;
+constexpr std::size_t kMaxLogin = 254;
+
+thread_local std::chrono::steady_clock::time_point requestStart;
+
+void sendJson(httplib::Response& res, int status, const Json& body) {
+  res.status = status;
+  res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+}
+
+void refuse(httplib::Response& res, int status, const std::string& reason) {
+  sendJson(res, status, {{"PRIZNAK", reason}});
+}
+
+void sendHtml(httplib::Response& res, int status, const std::string& html) {
+  res.status = status;
+  res.set_content(html, "text/html; charset=utf-8");
+}
+
+// The first of the fields the request lacks, or empty.
+std::string missingField(const httplib::Request& req, std::initializer_list<const char*> fields) {
+  for (const char* field : fields)
+    if (!req.has_param(field)) return field;
+  return {};
+}
+
+// Refuses fields that are longer than any honest client sends.
+std::string oversizedField(const httplib::Request& req) {
+  const std::pair<const char*, std::size_t> limits[] = {
+      {"login", kMaxLogin}, {"pass", kMaxPassword}, {"imei", kMaxDeviceKey}, {"os", kMaxOs}};
+  for (const auto& [field, limit] : limits)
+    if (req.get_param_value(field).size() > limit) return field;
+  return {};
+}
+
+std::string contentTypeOf(const std::string& extension) {
+  if (extension == "png") return "image/png";
+  if (extension == "jpg" || extension == "jpeg") return "image/jpeg";
+  if (extension == "webp") return "image/webp";
+  if (extension == "svg") return "image/svg+xml";
+  return "application/octet-stream";
+}
+
+// The path as it may appear in a log: printable, bounded.
+std::string loggablePath(const std::string& path) {
+  std::string out;
+  for (char c : path.substr(0, 200)) out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  return out;
+}
+
+}  // namespace
+
+WebService::WebService(Database& db, DataFolder data, std::string publicUrl, std::ostream& log)
+    : db(db), data(std::move(data)), publicUrl(std::move(publicUrl)), log(log) {}
+
+void WebService::install(httplib::Server& server) {
+  const auto guarded = [this](void (WebService::*handler)(const httplib::Request&, httplib::Response&)) {
+    return [this, handler](const httplib::Request& req, httplib::Response& res) {
+      try {
+        (this->*handler)(req, res);
+      } catch (const std::exception& e) {
+        {
+          std::lock_guard lock(logMutex);
+          log << "error while answering " << req.method << ' ' << loggablePath(req.path) << ": " << e.what() << '\n';
+        }
+        refuse(res, 500, "Internal error");
+      }
+    };
+  };
+  server.set_payload_max_length(kMaxBody);
+  server.set_keep_alive_max_count(1000);
+  server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    requestStart = std::chrono::steady_clock::now();
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  server.set_logger([this](const httplib::Request& req, const httplib::Response& res) { logRequest(req, res); });
+  server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty()) return;
+    if (res.status == 404) sendHtml(res, 404, notFoundPage());
+    else if (res.status == 413) refuse(res, 413, "Request body too large (limit 1 MiB)");
+    else refuse(res, res.status, "Bad request");
+  });
+
+  server.Get(R"(/bookreader/get-books/?)", guarded(&WebService::catalogue));
+  server.Post(R"(/bookreader/check-uncript/?)", guarded(&WebService::check));
+  server.Post(R"(/bookreader/update-uncript/?)", guarded(&WebService::upload));
+
+  server.Get(R"(/packages/(\d{1,12})\.zip)", [this](const httplib::Request& req, httplib::Response& res) {
+    sendFile((data.packages() / (req.matches[1].str() + ".zip")).string(), "application/zip", res);
+  });
+  server.Get(R"(/covers/(\d{1,12})\.(png|jpg|jpeg|webp|svg))",
+             [this](const httplib::Request& req, httplib::Response& res) {
+               sendFile((data.covers() / (req.matches[1].str() + "." + req.matches[2].str())).string(),
+                        contentTypeOf(req.matches[2].str()), res);
+             });
+
+  const auto personal = [this](std::string (*render)(const std::optional<Visitor>&)) {
+    return [this, render](const httplib::Request& req, httplib::Response& res) {
+      sendHtml(res, 200, render(visitor(req)));
+    };
+  };
+  server.Get("/", personal(homePage));
+  server.Get(R"(/contact/?)", personal(contactPage));
+  server.Get("/personal/privacy.php", personal(privacyPage));
+  server.Get("/personal/ugoda.php", personal(termsPage));
+  server.Get("/auth/pupil.php", [](const httplib::Request&, httplib::Response& res) {
+    sendHtml(res, 200, registrationPage({}, {}));
+  });
+  server.Post("/auth/pupil.php", guarded(&WebService::registration));
+  server.Get("/auth/forgot.php", [](const httplib::Request&, httplib::Response& res) {
+    sendHtml(res, 200, forgotPage());
+  });
+}
+
+WebService::Caller WebService::authenticate(const std::string& login, const std::string& password) {
+  const std::string normalized = normalizeLogin(login);
+  if (normalized.empty()) return {};
+  std::optional<Account> account;
+  {
+    Transaction tx(db, Transaction::Kind::Read);
+    account = findAccount(tx, normalized);
+  }
+  if (!account) {
+    verifier.verifyNothing(password);
+    return {true, std::nullopt};
+  }
+  if (!verifier.verify(account->passwordHash, password)) return {true, std::nullopt};
+  return {false, std::move(account)};
+}
+
+std::optional<Visitor> WebService::visitor(const httplib::Request& req) {
+  const std::string login = normalizeLogin(req.get_param_value("login"));
+  const std::string passHash = req.get_param_value("pass_hash");
+  if (login.empty() || passHash.empty() || login.size() > kMaxLogin) return std::nullopt;
+  Transaction tx(db, Transaction::Kind::Read);
+  const auto account = findAccount(tx, login);
+  if (!account || !sameSecret(account->passHash, passHash)) return std::nullopt;
+  Visitor v{account->login};
+  auto collections = tx.query(
+      "SELECT count(*) FROM collections WHERE free = 1 OR code IN "
+      "(SELECT collection_code FROM grants WHERE account_id = ?)",
+      account->id);
+  collections->step();
+  v.collections = collections->integer(0);
+  auto marks = tx.query("SELECT count(*) FROM results WHERE owner = ?", accountOwner(account->id));
+  marks->step();
+  v.marks = marks->integer(0);
+  return v;
+}
+
+void WebService::catalogue(const httplib::Request& req, httplib::Response& res) {
+  if (auto missing = missingField(req, {"login", "pass", "imei", "os"}); !missing.empty())
+    return refuse(res, 400, "Missing field: " + missing);
+  if (auto oversized = oversizedField(req); !oversized.empty())
+    return refuse(res, 400, "Field too long: " + oversized);
+  const std::string deviceKey = req.get_param_value("imei");
+  const std::string os = req.get_param_value("os");
+  const Caller caller = authenticate(req.get_param_value("login"), req.get_param_value("pass"));
+
+  Transaction tx(db, Transaction::Kind::Write);
+  if (!deviceKey.empty())
+    recordDevice(tx, deviceKey, os, caller.account ? std::optional(caller.account->id) : std::nullopt);
+  Json answer = caller.refused ? Json{{"PRIZNAK", "1"}} : buildCatalogue(tx, caller.account, publicUrl);
+  tx.commit();
+  sendJson(res, 200, answer);
+}
+
+void WebService::check(const httplib::Request& req, httplib::Response& res) {
+  if (auto missing = missingField(req, {"login", "pass", "imei", "text", "logout"}); !missing.empty())
+    return refuse(res, 400, "Missing field: " + missing);
+  if (auto oversized = oversizedField(req); !oversized.empty())
+    return refuse(res, 400, "Field too long: " + oversized);
+  const std::string logout = req.get_param_value("logout");
+  if (logout != "true" && logout != "false") return refuse(res, 400, "\"logout\" must be \"true\" or \"false\"");
+  const ParsedMarks parsed = parseMarks(req.get_param_value("text"));
+  if (!parsed.error.empty()) return refuse(res, 400, parsed.error);
+  const std::string deviceKey = req.get_param_value("imei");
+  const Caller caller = authenticate(req.get_param_value("login"), req.get_param_value("pass"));
+  if (caller.refused) return refuse(res, 403, "1");
+  if (!caller.account && deviceKey.empty()) return refuse(res, 400, "A guest needs a device key (\"imei\")");
+
+  const auto accountId = caller.account ? std::optional(caller.account->id) : std::nullopt;
+  const std::string owner = accountId ? accountOwner(*accountId) : deviceOwner(deviceKey);
+  Transaction tx(db, Transaction::Kind::Write);
+  mergeMarks(tx, owner, parsed.marks);
+  if (!deviceKey.empty()) recordDevice(tx, deviceKey, std::nullopt, accountId);
+  Json answer;
+  if (logout == "true") {
+    // The device leaves the account; it keeps nothing of the account's marks.
+    if (!deviceKey.empty()) detachDevice(tx, deviceKey);
+    answer = {{"books", Json::array()}};
+  } else {
+    answer = resultsCopy(tx, owner, accountId);
+  }
+  tx.commit();
+  sendJson(res, 200, answer);
+}
+
+void WebService::upload(const httplib::Request& req, httplib::Response& res) {
+  if (auto missing = missingField(req, {"login", "pass", "imei", "text"}); !missing.empty())
+    return refuse(res, 400, "Missing field: " + missing);
+  if (auto oversized = oversizedField(req); !oversized.empty())
+    return refuse(res, 400, "Field too long: " + oversized);
+  const ParsedMarks parsed = parseMarks(req.get_param_value("text"));
+  if (!parsed.error.empty()) return refuse(res, 400, parsed.error);
+  const std::string deviceKey = req.get_param_value("imei");
+  const Caller caller = authenticate(req.get_param_value("login"), req.get_param_value("pass"));
+  if (caller.refused) return refuse(res, 403, "1");
+  if (!caller.account && deviceKey.empty()) return refuse(res, 400, "A guest needs a device key (\"imei\")");
+
+  const auto accountId = caller.account ? std::optional(caller.account->id) : std::nullopt;
+  Transaction tx(db, Transaction::Kind::Write);
+  const int stored = mergeMarks(tx, accountId ? accountOwner(*accountId) : deviceOwner(deviceKey), parsed.marks);
+  if (!deviceKey.empty()) recordDevice(tx, deviceKey, std::nullopt, accountId);
+  tx.commit();
+  sendJson(res, 200, {{"status", "ok"}, {"stored", stored}});
+}
+
+void WebService::sendFile(const std::string& file, const std::string& contentType, httplib::Response& res) {
+  auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
+  if (!*in) {
+    res.status = 404;
+    return;
+  }
+  in->seekg(0, std::ios::end);
+  const auto size = static_cast<std::size_t>(in->tellg());
+  in->seekg(0);
+  res.set_content_provider(size, contentType, [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+    char buffer[64 * 1024];
+    in->seekg(static_cast<std::streamoff>(offset));
+    in->read(buffer, static_cast<std::streamsize>(std::min(length, sizeof buffer)));
+    const auto got = in->gcount();
+    if (got <= 0) return false;
+    sink.write(buffer, static_cast<std::size_t>(got));
+    return true;
+  });
+}
+
+void WebService::registration(const httplib::Request& req, httplib::Response& res) {
+  const std::string login = normalizeLogin(req.get_param_value("login"));
+  const std::string password = req.get_param_value("password");
+  std::string problem = loginProblem(login);
+  if (problem.empty()) problem = passwordProblem(password);
+  if (problem.empty() && password != req.get_param_value("password2"))
+    problem = "Паролі не збігаються. / The passwords differ.";
+  if (!problem.empty()) return sendHtml(res, 400, registrationPage(problem, login));
+
+  const PasswordRecord record = verifier.makeRecord(password);
+  Transaction tx(db, Transaction::Kind::Write);
+  if (findAccount(tx, login))
+    return sendHtml(res, 409, registrationPage("Цей логін уже зайнятий. / This login is taken.", login));
+  createAccount(tx, login, record);
+  tx.commit();
+  sendHtml(res, 201, registeredPage(login));
+}
+
+void WebService::logRequest(const httplib::Request& req, const httplib::Response& res) {
+  const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart);
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  char millis[32];
+  std::snprintf(millis, sizeof millis, "%.2fms", elapsed.count());
+  const std::string line = std::string(stamp) + ' ' + req.remote_addr + ' ' + req.method + ' ' +
+                           loggablePath(req.path) + ' ' + std::to_string(res.status) + ' ' +
+                           std::to_string(res.body.size()) + ' ' + millis + '\n';
+  std::lock_guard lock(logMutex);
+  log << line << std::flush;
+}
+
+}  // namespace brinzola::service

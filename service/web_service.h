@@ -1,0 +1,51 @@
+#pragma once
+// The service's HTTP face: the protocol endpoints, packages and covers, the web pages, and the
+// request log (method, path, status, size, time; never query strings or form values).
+#include "accounts.h"
+#include "credentials.h"
+#include "data_folder.h"
+#include "database.h"
+#include "web_pages.h"
+
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace brinzola::service {
+
+class WebService {
+ public:
+  WebService(Database& db, DataFolder data, std::string publicUrl, std::ostream& log);
+  void install(httplib::Server& server);
+
+ private:
+  struct Caller {
+    bool refused = false;
+    std::optional<Account> account;  // none for a guest
+  };
+  Caller authenticate(const std::string& login, const std::string& password);
+  std::optional<Visitor> visitor(const httplib::Request& req);
+
+  void catalogue(const httplib::Request& req, httplib::Response& res);
+  void check(const httplib::Request& req, httplib::Response& res);
+  void upload(const httplib::Request& req, httplib::Response& res);
+  void sendFile(const std::string& file, const std::string& contentType, httplib::Response& res);
+  void registration(const httplib::Request& req, httplib::Response& res);
+  void logRequest(const httplib::Request& req, const httplib::Response& res);
+
+  Database& db;
+  DataFolder data;
+  std::string publicUrl;
+  PasswordVerifier verifier;
+  std::ostream& log;
+  std::mutex logMutex;
+};
+
+}  // namespace brinzola::service
