@@ -13,11 +13,16 @@ if(BRINZOLA_SANITIZE)
 endif()
 
 # Adds every direct subfolder of DIR that holds a CMakeLists.txt (sorted, so builds are stable).
+# BRINZOLA_ONLY (a list of folder names) restricts a development build to those areas.
+set(BRINZOLA_ONLY "" CACHE STRING "Only these area folders (development builds)")
 function(brinzola_add_areas dir)
   file(GLOB children RELATIVE ${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_SOURCE_DIR}/${dir}/*/CMakeLists.txt)
   list(SORT children)
   foreach(child ${children})
     get_filename_component(area ${child} DIRECTORY)
+    if(BRINZOLA_ONLY AND NOT area IN_LIST BRINZOLA_ONLY)
+      continue()
+    endif()
     add_subdirectory(${CMAKE_SOURCE_DIR}/${dir}/${area} ${CMAKE_BINARY_DIR}/${dir}/${area})
   endforeach()
 endfunction()

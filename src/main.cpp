@@ -1,16 +1,13 @@
 // Start-up: the steps run strictly in this order, each after the previous one.
-#include "l10n/texty.h"
 #include "platform/opcii.h"
 #include "platform/platformy.h"
 #include "platform/wake_lock.h"
 #include "platform/yarlyk.h"
-#include "storinky/storinka_delegat.h"
-#include "ui/mova_tema.h"
+#include "ui/my_app.h"
 #include "zapusk.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimer>
@@ -85,27 +82,10 @@ int main(int argc, char* argv[]) {
     // Step 5: the five shared images.
 
     // Steps 6 and 7: the root, shown.
-    static StorinkaDelegat router;
-    static Texty texty;
-    MovaTema& notifier = movaTema();
-    const auto applyLanguage = [&notifier] {
-        const QLocale locale = notifier.diiuchaMova();
-        QLocale::setDefault(locale);
-        texty.setLocale(locale);
-    };
-    applyLanguage();
-    QObject::connect(&notifier, &MovaTema::changed, &app, applyLanguage);
-    if (!parametry->route.isEmpty()) router.openRoute(parametry->route);
-
-    qmlRegisterSingletonInstance("Brinzola", 1, 0, "T", &texty);
-    qmlRegisterSingletonInstance("Brinzola", 1, 0, "MovaTema", &notifier);
-    qmlRegisterSingletonInstance("Brinzola", 1, 0, "Router", &router);
-
-    QQmlApplicationEngine engine;
-    engine.addImportPath("qrc:/");
-    engine.load(QUrl("qrc:/Brinzola/Main.qml"));
-    if (engine.rootObjects().isEmpty()) return 1;
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    MyApp root;
+    if (!parametry->route.isEmpty()) root.router().openRoute(parametry->route);
+    if (!root.run()) return 1;
+    QQuickWindow* window = root.window();
     pokazatyVikno(window, *parametry);
     if (!parametry->screenshot.isEmpty()) zrobytyZnimok(window, parametry->screenshot);
 

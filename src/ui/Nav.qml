@@ -9,8 +9,8 @@ QtObject {
     id: nav
 
     // Set by the application root.
-    property StackView stack: null
-    property Item dialogParent: null
+    property var stack: null
+    property var dialogParent: null
 
     // Pushes a page (a Component or a URL) and calls onPopped(value) once it leaves the stack.
     function push(page, properties, onPopped) {

@@ -1,0 +1,53 @@
+#include "ui/my_app.h"
+
+#include "ui/mova_tema.h"
+
+#include <QQuickWindow>
+
+MyApp::MyApp(QObject* parent) : QObject(parent) {
+    applyLanguage();
+    connect(&movaTema(), &MovaTema::changed, this, &MyApp::applyLanguage);
+    registerSingletons();
+    qml.setProperty("myApp", QVariant::fromValue(this));
+    qml.addImportPath("qrc:/");
+}
+
+namespace {
+// Each engine gets the objects of the MyApp that owns it; the objects stay owned by C++.
+template <typename T, T& (MyApp::*member)()>
+QObject* fromOwner(QQmlEngine* engine, QJSEngine*) {
+    auto* app = engine->property("myApp").value<MyApp*>();
+    QObject* object = &(app->*member)();
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    return object;
+}
+}  // namespace
+
+void MyApp::registerSingletons() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    qmlRegisterSingletonType<Texty>("Brinzola", 1, 0, "T", fromOwner<Texty, &MyApp::texty>);
+    qmlRegisterSingletonType<StorinkaDelegat>("Brinzola", 1, 0, "Router",
+                                              fromOwner<StorinkaDelegat, &MyApp::router>);
+    qmlRegisterSingletonType<MovaTema>("Brinzola", 1, 0, "MovaTema", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        QJSEngine::setObjectOwnership(&movaTema(), QJSEngine::CppOwnership);
+        return &movaTema();
+    });
+}
+
+void MyApp::applyLanguage() {
+    const QLocale locale = movaTema().diiuchaMova();
+    QLocale::setDefault(locale);
+    texts.setLocale(locale);
+}
+
+bool MyApp::run() {
+    qml.load(QUrl("qrc:/Brinzola/Main.qml"));
+    return window() != nullptr;
+}
+
+QQuickWindow* MyApp::window() const {
+    const auto roots = qml.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+}

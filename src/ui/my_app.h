@@ -1,0 +1,30 @@
+#pragma once
+// The application root: the router, the texts of the current language and the QML engine that
+// shows Main.qml. Created once; lives for the whole run.
+#include "l10n/texty.h"
+#include "storinky/storinka_delegat.h"
+
+#include <QQmlApplicationEngine>
+
+class QQuickWindow;
+
+class MyApp : public QObject {
+    Q_OBJECT
+public:
+    explicit MyApp(QObject* parent = nullptr);
+
+    // Loads the root component; false when it could not be created.
+    bool run();
+    QQuickWindow* window() const;
+    QQmlApplicationEngine& engine() { return qml; }
+    StorinkaDelegat& router() { return delegat; }
+    Texty& texty() { return texts; }
+
+private:
+    static void registerSingletons();
+    void applyLanguage();
+
+    StorinkaDelegat delegat;
+    Texty texts;
+    QQmlApplicationEngine qml;
+};
