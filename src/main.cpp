@@ -54,7 +54,6 @@ int main(int argc, char* argv[]) {
     // Step 1: the toolkit, the platform services, the desktop shortcut.
     QGuiApplication app(argc, argv);
     app.setApplicationName("brinzola");
-    app.setOrganizationName("brinzola");
     app.setApplicationVersion(BRINZOLA_VERSION);
     const std::optional<ParametryZapusku> parametry = rozberyParametry(app.arguments());
     if (!parametry) return 2;
