@@ -1,0 +1,130 @@
+#include "dani/rezultaty.h"
+
+#include "dani/books_repository.h"
+#include "dani/json_text.h"
+
+#include <QRegularExpression>
+
+using nlohmann::ordered_json;
+
+std::optional<QString> ResultsMap::value(const QString& key) const {
+    const auto it = index.constFind(key);
+    if (it == index.constEnd()) return std::nullopt;
+    return entries[*it].second;
+}
+
+void ResultsMap::insert(const QString& key, const QString& value) {
+    const auto it = index.constFind(key);
+    if (it != index.constEnd()) {
+        entries[*it].second = value;
+        return;
+    }
+    index.insert(key, entries.size());
+    entries.append({key, value});
+}
+
+QStringList ResultsMap::keys() const {
+    QStringList names;
+    names.reserve(entries.size());
+    for (const auto& entry : entries) names << entry.first;
+    return names;
+}
+
+void ResultsMap::clear() {
+    entries.clear();
+    index.clear();
+}
+
+std::string ResultsMap::toJson() const {
+    ordered_json object = ordered_json::object();
+    for (const auto& [key, value] : entries) object[key.toStdString()] = value.toStdString();
+    return object.dump();
+}
+
+std::optional<ResultsMap> ResultsMap::fromJson(const std::string& text) {
+    const ordered_json object = ordered_json::parse(text, nullptr, false);
+    if (!object.is_object()) return std::nullopt;
+    ResultsMap map;
+    for (const auto& item : object.items()) map.insert(QString::fromStdString(item.key()), textForm(item.value()));
+    return map;
+}
+
+namespace {
+ResultsMap* current = nullptr;
+
+int modulo10(int value) { return ((value % 10) + 10) % 10; }
+}  // namespace
+
+ResultsMap& store() {
+    if (!current) {
+        static ResultsMap fallback;
+        return fallback;
+    }
+    return *current;
+}
+
+void setStore(ResultsMap* instance) { current = instance; }
+
+QString klyu4(const QString& kod, const QString& zavdannya) { return kod + "tt" + zavdannya; }
+QString klyu4(int kod, int zavdannya) { return klyu4(QString::number(kod), QString::number(zavdannya)); }
+
+std::optional<int> opcii_getInt(const QString& key) {
+    const auto value = store().value(key);
+    if (!value) return std::nullopt;
+    return readInteger(*value);
+}
+
+bool opcii_setInt(const QString& key, int value) {
+    store().insert(key, QString::number(value));
+    return booksRepository().zberegtyRezultaty();
+}
+
+int opcii_daiOcinka(int kod, int zavdannya) {
+    const auto value = opcii_getInt(klyu4(kod, zavdannya));
+    return value ? modulo10(*value) : 1;
+}
+
+int opcii_daiSprob(int kod, int zavdannya) {
+    const auto value = opcii_getInt(klyu4(kod, zavdannya));
+    return value ? *value / 10 : 0;
+}
+
+int ocinkaZaPomylky(int pomylky) { return pomylky <= 0 ? 4 : pomylky == 1 ? 3 : 2; }
+
+ordered_json daiOcinkyZavdan(int kod, const ResultsMap& map) {
+    // Exactly ⟨code⟩ "tt" ⟨digits⟩: the keys of collection 112 do not count for collection 12.
+    const QRegularExpression own("^" + QString::number(kod) + "tt([0-9]+)$");
+    ordered_json tasks = ordered_json::array();
+    for (const QString& key : map.keys()) {
+        const auto match = own.match(key);
+        if (!match.hasMatch()) continue;
+        const QString digits = match.captured(1);
+        const auto value = readInteger(map.value(klyu4(QString::number(kod), digits)).value_or(QString()));
+        tasks.push_back({{"task_ID", digits.toStdString()}, {"mark", std::to_string(modulo10(value.value_or(1)))}});
+    }
+    return tasks;
+}
+
+bool vlyityRezultaty(ResultsMap& map, const ordered_json& answer) {
+    const auto books = answer.find("books");
+    if (books == answer.end() || !books->is_array()) return false;
+    for (const auto& book : *books) {
+        if (!book.is_object()) continue;
+        const auto tasks = book.find("task");
+        if (tasks == book.end() || !tasks->is_array()) continue;
+        const auto bookId = book.find("book_ID");
+        const QString kod = bookId == book.end() ? QString("null") : textForm(*bookId);
+        for (const auto& task : *tasks) {
+            if (!task.is_object()) continue;
+            const auto taskId = task.find("task_ID");
+            const QString zavdannya = taskId == task.end() ? QString("null") : textForm(*taskId);
+            if (const auto home = task.find("home"); home != task.end() && *home != 0)
+                map.insert(kod + "home" + zavdannya, textForm(*home));
+            if (const auto mark = task.find("mark"); mark != task.end()) {
+                const auto ocinka = readInteger(textForm(*mark));
+                if (ocinka && *ocinka >= 2) map.insert(klyu4(kod, zavdannya), QString::number(*ocinka));
+            }
+        }
+    }
+    return true;
+}
