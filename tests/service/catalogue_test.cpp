@@ -1,0 +1,109 @@
+// The catalogue request: guest and account answers, refusals, malformed requests, device records.
+#include "service_fixture.h"
+
+#include <regex>
+
+namespace servicetest {
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::string> collectionKeys(const json& answer) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : answer.items())
+    if (!key.empty() && std::all_of(key.begin(), key.end(), ::isdigit)) keys.push_back(key);
+  return keys;
+}
+
+TEST_F(ServiceTest, GuestGetsTheFreeCollectionsWithEveryField) {
+  const json answer = catalogue("", "");
+  ASSERT_FALSE(answer.contains("PRIZNAK"));
+  EXPECT_EQ(answer.at("SALT"), "");
+  EXPECT_EQ(answer.at("CURRENT_USER"), "");
+  EXPECT_EQ(answer.at("PATH"), service->url() + "/packages/");
+  ASSERT_EQ(collectionKeys(answer), std::vector<std::string>{"9001"});
+
+  const json& record = answer.at("9001");
+  EXPECT_TRUE(record.at("NAME").is_string());
+  EXPECT_TRUE(answer.at("SUBJECTS").contains(record.at("PREDMET_ID").get<std::string>()));
+  EXPECT_EQ(record.at("PICTURES"), service->url() + "/covers/9001.png");
+  EXPECT_EQ(record.at("LANG"), "українська");
+  EXPECT_EQ(record.at("YEAR"), json::array({1}));
+  EXPECT_TRUE(record.at("VERSION").is_number());
+  EXPECT_EQ(record.at("TASK_COUNT"), 4);
+  EXPECT_EQ(record.at("HACK"), "9001");
+  EXPECT_EQ(record.at("TOPICS"), (json{{"1", "Лічба"}, {"2", "Форми"}}));
+  EXPECT_EQ(answer.at("CLASSES").at("1").at("name"), (json{{"en", "1 grade"}, {"uk", "1 клас"}}));
+  EXPECT_EQ(answer.at("SUBJECTS").at("1").at("name"), (json{{"en", "Mathematics"}, {"uk", "Математика"}}));
+}
+
+TEST_F(ServiceTest, AccountGetsGrantedCollectionsUnderItsStoredLogin) {
+  const json answer = catalogue("  Demo@Brinzola.LOCAL ", kDemoPassword);
+  ASSERT_FALSE(answer.contains("PRIZNAK")) << answer.dump();
+  EXPECT_EQ(answer.at("CURRENT_USER"), kDemoLogin);
+  EXPECT_TRUE(std::regex_match(answer.at("SALT").get<std::string>(), std::regex("[0-9a-f]{32}")));
+  EXPECT_EQ(collectionKeys(answer), (std::vector<std::string>{"9001", "9002", "9003"}));
+  EXPECT_EQ(answer.at("9003").at("LANG"), "англійська");
+  EXPECT_TRUE(answer.at("CLASSES").contains("2"));
+  EXPECT_TRUE(answer.at("SUBJECTS").contains("3"));
+}
+
+TEST_F(ServiceTest, AnswersWithAndWithoutTrailingSlash) {
+  for (const char* path : {"/bookreader/get-books", "/bookreader/get-books/"}) {
+    auto res = getBooks("", "", "dev-1", path);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << path;
+    EXPECT_TRUE(json::parse(res->body).contains("CLASSES")) << path;
+  }
+}
+
+TEST_F(ServiceTest, RefusesUnknownLoginsAndWrongPasswords) {
+  const std::pair<const char*, const char*> refused[] = {
+      {"nobody@brinzola.local", kDemoPassword},
+      {kDemoLogin, "wrong-password"},
+      {kDemoLogin, ""},
+      {kDemoLogin, "TEST-DEMO-PASS"},
+  };
+  for (const auto& [login, pass] : refused) {
+    auto res = getBooks(login, pass);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(json::parse(res->body), (json{{"PRIZNAK", "1"}})) << login << " / " << pass;
+  }
+}
+
+TEST_F(ServiceTest, MalformedCatalogueRequestsGetAClearErrorAndRecordNothing) {
+  struct Case {
+    httplib::Params params;
+    std::string reason;
+  };
+  const std::string longKey(200, 'k');
+  const Case cases[] = {
+      {{{"login", ""}, {"pass", ""}, {"imei", "dev-x"}}, "Missing field: os"},
+      {{{"login", ""}, {"pass", ""}, {"os", "w"}}, "Missing field: imei"},
+      {{{"pass", ""}, {"imei", "dev-x"}, {"os", "w"}}, "Missing field: login"},
+      {{{"login", ""}, {"pass", ""}, {"imei", longKey}, {"os", "w"}}, "Field too long: imei"},
+  };
+  for (const Case& c : cases) {
+    auto res = service->client().Get("/bookreader/get-books", c.params, httplib::Headers{});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+    EXPECT_EQ(json::parse(res->body).at("PRIZNAK"), c.reason);
+  }
+  catalogue(kDemoLogin, kDemoPassword, "dev-real");
+  const auto devices = admin({"devices", kDemoLogin});
+  EXPECT_EQ(devices.out.find("dev-x"), std::string::npos);
+  EXPECT_EQ(devices.out.find(longKey), std::string::npos);
+}
+
+TEST_F(ServiceTest, RecordsTheDeviceOfEveryRequest) {
+  catalogue(kDemoLogin, kDemoPassword, "dev-a");
+  catalogue("", "", "dev-guest");
+  const auto devices = admin({"devices", kDemoLogin});
+  ASSERT_EQ(devices.exitCode, 0) << devices.err;
+  EXPECT_NE(devices.out.find("dev-a\twindows-10\tfirst="), std::string::npos) << devices.out;
+  EXPECT_EQ(devices.out.find("dev-guest"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace servicetest

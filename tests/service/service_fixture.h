@@ -1,0 +1,44 @@
+#pragma once
+// A fresh service with the built-in demo data for each test, and the requests the tests send.
+#include "service_process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+namespace servicetest {
+
+inline constexpr const char* kDemoLogin = "demo@brinzola.local";
+inline constexpr const char* kDemoPassword = "test-demo-pass";
+
+// {"books": [{"book_ID": code, "task": [{"task_ID": task, "mark": mark}]}]} with text values.
+std::string marksText(const std::string& code, const std::vector<std::pair<std::string, std::string>>& tasks);
+
+class ServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  httplib::Result getBooks(const std::string& login, const std::string& pass, const std::string& imei = "dev-1",
+                           const std::string& path = "/bookreader/get-books/");
+  nlohmann::json catalogue(const std::string& login, const std::string& pass, const std::string& imei = "dev-1");
+  httplib::Result check(const std::string& login, const std::string& pass, const std::string& imei,
+                        const std::string& text, const std::string& logout = "false");
+  // The answer of a check that must succeed.
+  nlohmann::json checkJson(const std::string& login, const std::string& pass, const std::string& imei,
+                           const std::string& text = R"({"books": []})");
+  httplib::Result upload(const std::string& login, const std::string& pass, const std::string& imei,
+                         const std::string& text);
+  CommandResult admin(std::vector<std::string> args, const std::string& input = {});
+  std::filesystem::path data() const { return tmp.path / "data"; }
+
+  TempFolder tmp;
+  std::unique_ptr<ServiceProcess> service;
+};
+
+// The mark the copy holds for a task ("" when none), and its homework value ("" when none).
+std::string markIn(const nlohmann::json& copy, const std::string& code, const std::string& task,
+                   const char* field = "mark");
+
+}  // namespace servicetest

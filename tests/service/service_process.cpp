@@ -1,0 +1,121 @@
+#include "service_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace servicetest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<char*> argv(const std::vector<std::string>& args, std::vector<std::string>& storage) {
+  storage = args;
+  storage.insert(storage.begin(), BRINZOLA_SERVICE_BINARY);
+  std::vector<char*> out;
+  for (auto& a : storage) out.push_back(a.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+TempFolder::TempFolder() {
+  std::random_device random;
+  path = fs::temp_directory_path() / ("brinzola-service-test-" + std::to_string(random()) + std::to_string(random()));
+  fs::create_directories(path);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+}
+
+CommandResult runService(const std::vector<std::string>& args, const std::string& input) {
+  TempFolder io;
+  const fs::path in = io.path / "in", out = io.path / "out", err = io.path / "err";
+  std::ofstream(in, std::ios::binary) << input;
+  std::vector<std::string> storage;
+  auto arguments = argv(args, storage);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fdIn = open(in.c_str(), O_RDONLY);
+    const int fdOut = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fdErr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fdIn, 0);
+    dup2(fdOut, 1);
+    dup2(fdErr, 2);
+    execv(arguments[0], arguments.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+}
+
+ServiceProcess::ServiceProcess(const fs::path& data, const std::vector<std::string>& extra) {
+  logFile = data.string() + ".log";
+  const fs::path outFile = data.string() + ".out";
+  std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--data", data.string(), "--threads", "16"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<std::string> storage;
+  auto arguments = argv(args, storage);
+  pid = fork();
+  if (pid == 0) {
+    const int fdOut = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fdErr = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fdOut, 1);
+    dup2(fdErr, 2);
+    execv(arguments[0], arguments.data());
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::string out = slurp(outFile);
+    const auto at = out.find("listening on http://127.0.0.1:");
+    if (at != std::string::npos && out.find('\n', at) != std::string::npos) {
+      port_ = std::stoi(out.substr(at + std::string("listening on http://127.0.0.1:").size()));
+      return;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      pid = -1;
+      throw std::runtime_error("brinzola-service exited at start: " + slurp(logFile));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  throw std::runtime_error("brinzola-service did not start listening");
+}
+
+ServiceProcess::~ServiceProcess() {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+httplib::Client ServiceProcess::client() const {
+  httplib::Client c("127.0.0.1", port_);
+  c.set_read_timeout(std::chrono::seconds(30));
+  return c;
+}
+
+std::string ServiceProcess::log() const { return slurp(logFile); }
+
+}  // namespace servicetest

@@ -1,0 +1,47 @@
+#pragma once
+// Runs the real brinzola-service binary for tests: a server on an ephemeral port with its own
+// temporary data folder, and the admin command with a given standard input.
+#include <httplib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace servicetest {
+
+struct TempFolder {
+  TempFolder();
+  ~TempFolder();
+  std::filesystem::path path;
+};
+
+struct CommandResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the service binary with `args`, feeding `input` on standard input.
+CommandResult runService(const std::vector<std::string>& args, const std::string& input = {});
+
+class ServiceProcess {
+ public:
+  // Starts `brinzola-service --listen 127.0.0.1:0 --data DATA` plus `extra`, and waits until it listens.
+  ServiceProcess(const std::filesystem::path& data, const std::vector<std::string>& extra = {});
+  ~ServiceProcess();
+  ServiceProcess(const ServiceProcess&) = delete;
+  ServiceProcess& operator=(const ServiceProcess&) = delete;
+
+  int port() const { return port_; }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  httplib::Client client() const;
+  // What the server wrote to standard error so far (its request log).
+  std::string log() const;
+
+ private:
+  int pid = -1;
+  int port_ = 0;
+  std::filesystem::path logFile;
+};
+
+}  // namespace servicetest
