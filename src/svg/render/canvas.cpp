@@ -26,15 +26,15 @@ Canvas::Canvas(QPainter& root) {
                     ? QRect()
                     : (root.worldTransform() * rootToDevice).mapRect(root.clipBoundingRect()).toAlignedRect();
     }
-    Surface bottom;
-    bottom.painter = &root;
+    auto bottom = std::make_unique<Surface>();
+    bottom->painter = &root;
     surfaces.push_back(std::move(bottom));
     root.save();
 }
 
 Canvas::~Canvas() {
     restoreToCount(0);
-    surfaces.front().painter->restore();
+    surfaces.front()->painter->restore();
 }
 
 QPainter& Canvas::painter() { return *top().painter; }
@@ -64,15 +64,15 @@ void Canvas::saveLayer(const std::optional<QRectF>& bounds, const LayerPaint& pa
         // Nothing painted into the layer can show; keep a tiny surface far outside.
         area = QRect(-1000000, -1000000, 1, 1);
     }
-    Surface layer;
-    layer.origin = area.topLeft();
-    layer.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-    layer.image.fill(Qt::transparent);
-    layer.owned = std::make_unique<QPainter>(&layer.image);
-    layer.painter = layer.owned.get();
-    layer.painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
-                                  QPainter::TextAntialiasing);
-    layer.paint = paint;
+    auto layer = std::make_unique<Surface>();
+    layer->origin = area.topLeft();
+    layer->image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer->image.fill(Qt::transparent);
+    layer->owned = std::make_unique<QPainter>(&layer->image);
+    layer->painter = layer->owned.get();
+    layer->painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                                   QPainter::TextAntialiasing);
+    layer->paint = paint;
     surfaces.push_back(std::move(layer));
     applyWorld();
 }
@@ -84,10 +84,10 @@ void Canvas::restore() {
     const Entry entry = stack.back();
     stack.pop_back();
     if (entry.layer) {
-        Surface layer = std::move(surfaces.back());
+        std::unique_ptr<Surface> layer = std::move(surfaces.back());
         surfaces.pop_back();
-        layer.owned->end();
-        composite(layer, surfaces.back());
+        layer->owned->end();
+        composite(*layer, *surfaces.back());
     } else {
         top().painter->restore();
     }

@@ -65,13 +65,14 @@ private:
         QTransform world;
         QRect clip;
     };
-    Surface& top() { return surfaces.back(); }
+    Surface& top() { return *surfaces.back(); }
     void applyWorld();
     void composite(Surface& layer, Surface& below);
     void composeNonSeparable(const Surface& layer, Surface& below);
     QImage* surfaceImage(Surface& surface);
 
-    std::vector<Surface> surfaces;
+    // Held by pointer: painters keep the address of the image they paint on.
+    std::vector<std::unique_ptr<Surface>> surfaces;
     std::vector<Entry> stack;
     QTransform world;    // current transform to bottom-surface device pixels
     QTransform rootToDevice;  // the bottom painter's device mapping beyond its world transform

@@ -1,0 +1,321 @@
+#include "svg/render/svg_graph_build.h"
+
+#include "svg/render/canonicalized_data.h"
+#include "svg/render/paint_conversion.h"
+#include "svg/render/shape_paths.h"
+#include "svg/svg_masked.h"
+#include "svg/svg_shapes.h"
+#include "svg/svg_text.h"
+
+namespace {
+// The collecting pass only fills the tables.
+class CollectingBuilder final : public SIBuilder {
+public:
+    void vector(std::optional<double>, std::optional<double>) override {}
+    void init(QList<SIImageData>, QStringList, QList<QList<double>>, QList<QStringList>, QList<double>) override {}
+    void group(const std::optional<Affine>&, std::optional<int>, SIBlendMode) override {}
+    void endGroup() override {}
+    void masked(const std::optional<QRectF>&, bool) override {}
+    void maskedChild() override {}
+    void endMasked() override {}
+    void path(const QString&, const SIPaint&) override {}
+    void startPath(const SIPaint&, const PathKey&, const std::function<void(QPainterPath&)>&) override {}
+    void image(int) override {}
+    void exportedID(int) override {}
+    void endExportedID() override {}
+    void text() override {}
+    void textSpan(int, int, int, const SITextAttributes&, const SIPaint&) override {}
+    void textMultiSpanChunk(int, int, SITextAnchor) override {}
+    void textEnd() override {}
+    void endVector() override {}
+};
+
+std::optional<Affine> affineOf(const std::optional<MutableAffine>& t) {
+    if (!t) {
+        return std::nullopt;
+    }
+    return Affine(*t);
+}
+
+class GraphWalk {
+public:
+    GraphWalk(SIBuilder& builder, CanonicalizedData& tables, const IdLookup& idLookup, const SvgWarn& warn,
+              bool collecting)
+        : builder(builder), tables(tables), idLookup(idLookup), warn(warn), collecting(collecting) {}
+
+    bool build(const SvgNode& node, const SvgPaint& paint, const SvgTextStyle& style, bool blendHandled) {
+        switch (node.kind()) {
+        case SvgNodeKind::group:
+        case SvgNodeKind::root:
+        case SvgNodeKind::defs:
+        case SvgNodeKind::symbol:
+        case SvgNodeKind::mask:
+            return buildGroup(static_cast<const SvgGroup&>(node), paint, style, blendHandled);
+        case SvgNodeKind::path:
+        case SvgNodeKind::rect:
+        case SvgNodeKind::ellipse:
+        case SvgNodeKind::poly:
+            return buildShape(static_cast<const SvgPathMaker&>(node), paint, blendHandled);
+        case SvgNodeKind::image:
+            return buildImage(static_cast<const SvgImage&>(node), paint, blendHandled);
+        case SvgNodeKind::text:
+            return buildText(static_cast<const SvgText&>(node), paint, style, blendHandled);
+        case SvgNodeKind::masked:
+            return buildMasked(static_cast<const SvgMasked&>(node), paint, style);
+        case SvgNodeKind::use:
+        case SvgNodeKind::gradient:
+            break;
+        }
+        return false;
+    }
+
+private:
+    SvgPaint cascade(const SvgInheritableTextAttributes& node, const SvgPaint& paint) const {
+        const SvgPaint* own = node.paintIfSet();
+        return own != nullptr ? own->cascade(paint, &idLookup, warn) : paint;
+    }
+    static SvgTextStyle cascade(const SvgInheritableTextAttributes& node, const SvgTextStyle& style) {
+        const SvgTextStyle* own = node.textStyleIfSet();
+        return own != nullptr ? own->cascade(style) : style;
+    }
+    static SIBlendMode blendOf(const SvgInheritableAttributes& node, bool blendHandled) {
+        return blendHandled ? SIBlendMode::normal : node.blendMode.value_or(SIBlendMode::normal);
+    }
+    static bool exported(const SvgNode& node) { return node.idIsExported && node.id; }
+    void beginExported(const SvgNode& node) {
+        if (exported(node)) {
+            builder.exportedID(tables.strings.getIndex(*node.id));
+        }
+    }
+    void endExported(const SvgNode& node) {
+        if (exported(node)) {
+            builder.endExportedID();
+        }
+    }
+    // Runs `body` inside a render group when the node has a transform, opacity or blend mode.
+    template <class Body>
+    void wrapped(const SvgInheritableAttributes& node, SIBlendMode blend, Body body) {
+        const bool needsGroup = node.transform || node.groupAlpha || blend != SIBlendMode::normal;
+        if (needsGroup) {
+            builder.group(affineOf(node.transform), node.groupAlpha, blend);
+        }
+        body();
+        if (needsGroup) {
+            builder.endGroup();
+        }
+    }
+
+    bool buildGroup(const SvgGroup& g, const SvgPaint& paint, const SvgTextStyle& style, bool blendHandled) {
+        if (!g.display) {
+            return false;
+        }
+        const SIBlendMode blend = blendOf(g, blendHandled);
+        const SvgTextStyle cascadedStyle = cascade(g, style);
+        const SvgPaint cascadedPaint = cascade(g, paint);
+        const bool isRoot = g.kind() == SvgNodeKind::root;
+        if (g.transform || g.groupAlpha || blend != SIBlendMode::normal || exported(g) ||
+            (!isRoot && g.children.size() != 1)) {
+            beginExported(g);
+            builder.group(affineOf(g.transform), g.groupAlpha, blend);
+            for (const SvgNodePtr& child : g.children) {
+                build(*child, cascadedPaint, cascadedStyle, false);
+            }
+            builder.endGroup();
+            endExported(g);
+            return true;
+        }
+        bool any = false;
+        for (const SvgNodePtr& child : g.children) {
+            any = build(*child, cascadedPaint, cascadedStyle, false) || any;
+        }
+        return any;
+    }
+
+    bool buildShape(const SvgPathMaker& shape, const SvgPaint& paint, bool blendHandled) {
+        if (!shape.display) {
+            return false;
+        }
+        const SIBlendMode blend = blendOf(shape, blendHandled);
+        const SvgPaint cascaded = cascade(shape, paint);
+        if (cascaded.hidden.value_or(false)) {
+            return false;
+        }
+        if (!shape.transform && !shape.groupAlpha && blend == SIBlendMode::normal) {
+            return makePath(shape, cascaded);
+        }
+        wrapped(shape, blend, [&] { makePath(shape, cascaded); });
+        return true;
+    }
+
+    bool makePath(const SvgPathMaker& shape, const SvgPaint& cascaded) {
+        if (shape.isInvisible(cascaded)) {
+            return false;
+        }
+        // The collecting pass needs no paints.
+        const SIPaint siPaint = collecting ? SIPaint() : toSIPaint(cascaded);
+        beginExported(shape);
+        if (shape.kind() == SvgNodeKind::path) {
+            builder.path(static_cast<const SvgPath&>(shape).pathData, siPaint);
+        } else {
+            builder.startPath(siPaint, pathKeyOf(shape), [&](QPainterPath& path) { drawShape(shape, path); });
+        }
+        endExported(shape);
+        return true;
+    }
+
+    bool buildImage(const SvgImage& image, const SvgPaint& paint, bool blendHandled) {
+        if (!image.display) {
+            return false;
+        }
+        const int index =
+            tables.images.getIndex(SIImageData{image.x, image.y, image.width, image.height, image.imageData});
+        const SIBlendMode blend = blendOf(image, blendHandled);
+        if (cascade(image, paint).hidden.value_or(false)) {
+            return false;
+        }
+        beginExported(image);
+        wrapped(image, blend, [&] { builder.image(index); });
+        endExported(image);
+        return true;
+    }
+
+    bool buildMasked(const SvgMasked& m, const SvgPaint& paint, const SvgTextStyle& style) {
+        const bool usesLuma = canUseLuma(*m.mask, paint);
+        beginExported(m);
+        builder.masked(m.mask->bufferBounds, usesLuma);
+        if (!buildGroup(*m.mask, paint, style, false)) {
+            emptyGroup();
+        }
+        builder.maskedChild();
+        if (!build(*m.child, paint, style, true)) {
+            emptyGroup();
+        }
+        builder.endMasked();
+        endExported(m);
+        return true;
+    }
+
+    void emptyGroup() {
+        builder.group(std::nullopt, std::nullopt, SIBlendMode::normal);
+        builder.endGroup();
+    }
+
+    bool buildText(const SvgText& text, const SvgPaint& paint, const SvgTextStyle& style, bool blendHandled) {
+        if (!text.display) {
+            return false;
+        }
+        const SIBlendMode blend = blendOf(text, blendHandled);
+        beginExported(text);
+        wrapped(text, blend, [&] {
+            builder.text();
+            for (const SvgTextChunk& chunk : text.flattened()) {
+                buildChunk(chunk, paint, style);
+            }
+            builder.textEnd();
+        });
+        endExported(text);
+        return true;
+    }
+
+    void buildChunk(const SvgTextChunk& chunk, const SvgPaint& paint, const SvgTextStyle& style) {
+        if (chunk.spans.empty()) {
+            return;
+        }
+        if (chunk.spans.size() == 1) {
+            const SvgFlatSpan& span = chunk.spans.front();
+            buildSpan(span, chunk.x + span.dx, chunk.y + span.dy, paint, style, false);
+            return;
+        }
+        const SITextAnchor anchor =
+            chunk.spans.front().textStyle.cascade(style).textAnchor.value_or(SITextAnchor::start);
+        builder.textMultiSpanChunk(tables.floatValues.getIndex(chunk.x), tables.floatValues.getIndex(chunk.y), anchor);
+        for (const SvgFlatSpan& span : chunk.spans) {
+            buildSpan(span, span.dx, span.dy, paint, style, true);
+        }
+        builder.textEnd();
+    }
+
+    void buildSpan(const SvgFlatSpan& span, double x, double y, const SvgPaint& paint, const SvgTextStyle& style,
+                   bool anchorAtStart) {
+        const SvgTextStyle cascadedStyle = span.textStyle.cascade(style);
+        const SvgPaint cascadedPaint = span.paint.cascade(paint, &idLookup, warn);
+        SITextAttributes attributes = toSITextAttributes(cascadedStyle);
+        if (anchorAtStart) {
+            attributes.textAnchor = SITextAnchor::start;
+        }
+        if (attributes.fontFamily) {
+            tables.stringLists.getIndex(*attributes.fontFamily);
+            for (const QString& family : *attributes.fontFamily) {
+                tables.strings.getIndex(family);
+            }
+        }
+        tables.floatValues.getIndex(attributes.fontSize);
+        builder.textSpan(tables.floatValues.getIndex(x), tables.floatValues.getIndex(y),
+                         tables.strings.getIndex(span.text), attributes,
+                         collecting ? SIPaint() : toSIPaint(cascadedPaint));
+    }
+
+    // True when something in the mask draws a colour that is not pure white.
+    bool canUseLuma(const SvgNode& node, const SvgPaint& paint) const {
+        switch (node.kind()) {
+        case SvgNodeKind::group:
+        case SvgNodeKind::root:
+        case SvgNodeKind::defs:
+        case SvgNodeKind::symbol:
+        case SvgNodeKind::mask: {
+            const auto& g = static_cast<const SvgGroup&>(node);
+            const SvgPaint cascaded = cascade(g, paint);
+            for (const SvgNodePtr& child : g.children) {
+                if (canUseLuma(*child, cascaded)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        case SvgNodeKind::path:
+        case SvgNodeKind::rect:
+        case SvgNodeKind::ellipse:
+        case SvgNodeKind::poly:
+            return toSIPaint(cascade(static_cast<const SvgPathMaker&>(node), paint)).canUseLuma();
+        case SvgNodeKind::text:
+            for (const SvgTextChunk& chunk : static_cast<const SvgText&>(node).flattened()) {
+                for (const SvgFlatSpan& span : chunk.spans) {
+                    if (toSIPaint(span.paint.cascade(paint, &idLookup, warn)).canUseLuma()) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        case SvgNodeKind::masked:
+            return canUseLuma(*static_cast<const SvgMasked&>(node).child, paint);
+        default:
+            return false;
+        }
+    }
+
+    SIBuilder& builder;
+    CanonicalizedData& tables;
+    const IdLookup& idLookup;
+    const SvgWarn& warn;
+    const bool collecting;
+};
+}  // namespace
+
+void buildSvgDom(SvgDOM& dom, SIBuilder& builder, const SvgWarn& warn) {
+    const SvgNodePtr root = dom.resolve(warn);
+    const SvgPaint rootPaint = dom.rootPaint();
+    const SvgTextStyle rootStyle = SvgDOM::rootTextStyle();
+    builder.vector(dom.width, dom.height);
+    CanonicalizedData tables;
+    const IdLookup& idLookup = dom.idLookup();
+    if (root) {
+        CollectingBuilder collector;
+        GraphWalk(collector, tables, idLookup, warn, true).build(*root, rootPaint, rootStyle, false);
+    }
+    builder.init(tables.images.toList(), tables.strings.toList(), {}, tables.stringLists.toList(),
+                 tables.floatValues.toList());
+    if (root) {
+        GraphWalk(builder, tables, idLookup, warn, false).build(*root, rootPaint, rootStyle, false);
+    }
+    builder.endVector();
+}
