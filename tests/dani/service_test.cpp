@@ -1,0 +1,377 @@
+// The service layer and package installs against the reference web service, started for each
+// test on a free port with a temporary data folder; the device side gets a temporary cache
+// folder, encrypted store, settings and results map.
+#include "dani/books_repository.h"
+#include "dani/pakety.h"
+#include "dani/shov.h"
+#include "platform/encrypted_store.h"
+#include "platform/opcii.h"
+#include "qt_printers.h"
+#include "test_dirs.h"
+#include "zip_maker.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using nlohmann::ordered_json;
+
+namespace {
+const QString demoLogin = "demo@brinzola.local";
+const QString demoPassword = "p&ss #1 word";  // needs percent-encoding in the catalogue query
+const QByteArray scene = "<svg viewBox=\"0 0 10 10\"><circle r=\"4\"/></svg>";
+
+template <typename T>
+T wait(QFuture<T> future) {
+    QEventLoop loop;
+    QFutureWatcher<T> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!future.isFinished()) loop.exec();
+    EXPECT_TRUE(future.isFinished()) << "no answer within a minute";
+    if constexpr (!std::is_void_v<T>) return future.result();
+}
+
+QString serviceBinary() {
+    const QString configured = qEnvironmentVariable("BRINZOLA_SERVICE");
+    return configured.isEmpty() ? testdirs::binaryDir() + "/service/brinzola-service" : configured;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+}
+
+QString md5(const QString& text) {
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+// A collection for the service to import: its metadata and its package.
+void writeCollection(const QString& folder, int code, double version, bool free, const QByteArray& marker,
+                     std::vector<ZipEntry> extra = {}) {
+    const QByteArray description = R"({"topics": [{"name": "tema_1", "title": "Тема", "tasks": [{"id": 1}, {"id": 2}]}]})";
+    std::vector<ZipEntry> entries = {{"materials/", ""},
+                                     {"materials/tutorialu.json", description},
+                                     {"materials/tema_1/1.html_file", "<html><body><div>" + scene + "</div>"},
+                                     {"materials/marker.txt", marker}};
+    entries.insert(entries.end(), extra.begin(), extra.end());
+    const QString codeText = QString::number(code);
+    writeZip(folder + "/" + codeText + ".zip", entries);
+    const ordered_json meta = {{"code", code},       {"NAME", "Математика. Частина " + codeText.toStdString()},
+                               {"PREDMET_ID", "1"},  {"YEAR", {1}},
+                               {"VERSION", version}, {"TASK_COUNT", 2},
+                               {"free", free},       {"package", codeText.toStdString() + ".zip"}};
+    writeAll(folder + "/" + codeText + ".json", QByteArray::fromStdString(meta.dump()));
+}
+
+class Service {
+public:
+    explicit Service(QString dataFolder) : data(std::move(dataFolder)) {}
+    ~Service() { stop(); }
+
+    bool start(const QString& content) {
+        process.setProgram(serviceBinary());
+        process.setArguments({"--demo", "--demo-content", content, "--data", data, "--listen", "127.0.0.1:0", "--threads", "8"});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("BRINZOLA_DEMO_PASSWORD", demoPassword);
+        process.setProcessEnvironment(environment);
+        process.start();
+        if (!process.waitForStarted()) return false;
+        const QRegularExpression listening("listening on (http://127\\.0\\.0\\.1:\\d+)");
+        QByteArray printed;
+        while (process.waitForReadyRead(30000)) {
+            printed += process.readAllStandardOutput();
+            const auto match = listening.match(QString::fromUtf8(printed));
+            if (match.hasMatch()) {
+                url = match.captured(1);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Gone at once, as when the network goes away.
+    void stop() {
+        if (process.state() == QProcess::NotRunning) return;
+        process.kill();
+        process.waitForFinished();
+    }
+
+    // Runs the admin command on the data folder; its standard output.
+    QString admin(const QStringList& arguments) const {
+        QProcess command;
+        command.start(serviceBinary(), QStringList{"admin", "--data", data} + arguments);
+        command.waitForFinished(60000);
+        return QString::fromUtf8(command.readAllStandardOutput());
+    }
+
+    QString url;
+    QString data;
+
+private:
+    QProcess process;
+};
+
+// One run of the application on the device: its cache folder, encrypted store, settings and
+// results map, and the repository over them.
+struct Device {
+    Device(const QString& folder, const QString& serviceUrl)
+        : cacheDir(folder + "/cache"), sejf(folder + "/sejf"), shov(cacheDir, http), repository(serviceUrl, sejf, shov) {
+        setOpcii(&settings);
+        setStore(&results);
+        setShov(&shov);
+        setBooksRepository(&repository);
+        results = repository.daiRezultaty();
+    }
+    ~Device() {
+        setBooksRepository(nullptr);
+        setShov(nullptr);
+        setStore(nullptr);
+        setOpcii(nullptr);
+    }
+    std::optional<QString> signIn(const QString& login = {}, const QString& password = {}) {
+        return wait(repository.zapytaiZbirnyky(login, password));
+    }
+    QList<int> codes() const {
+        QList<int> result;
+        for (const ZbirnykPtr& z : repository.zbirnyky()) result << z->id;
+        return result;
+    }
+
+    QString cacheDir;
+    EncryptedStore sejf;
+    Opcii settings;
+    ResultsMap results;
+    HttpClient http;
+    Shov shov;
+    BooksRepository repository;
+};
+
+class ServiceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFileInfo(serviceBinary()).isExecutable()) GTEST_SKIP() << "no service at " << serviceBinary().toStdString();
+        content = folder.path() + "/content";
+        QDir().mkpath(content);
+        writeCollection(content, 301, 1, true, "first");
+        writeCollection(content, 302, 1, false, "second",
+                        {{"../escaped.txt", "x"}, {"/tmp/brinzola-escaped.txt", "x"}, {"materials/link", "/etc", true}});
+        service = std::make_unique<Service>(folder.path() + "/data");
+        ASSERT_TRUE(service->start(content)) << "the service did not start";
+        device = std::make_unique<Device>(folder.path() + "/device", service->url);
+    }
+
+    // A later start of the application on the same device.
+    void restart() {
+        device.reset();
+        device = std::make_unique<Device>(folder.path() + "/device", service->url);
+    }
+
+    QString igry() const { return device->cacheDir + "/igry"; }
+    ArgumentyUstanovky install(int code, double version) const {
+        return {QString::number(code), device->cacheDir, {}, device->repository.paketPrefix(), version};
+    }
+
+    QTemporaryDir folder;
+    QString content;
+    std::unique_ptr<Service> service;
+    std::unique_ptr<Device> device;
+};
+}  // namespace
+
+TEST_F(ServiceTest, GuestStartSeesTheFreeCollections) {
+    EXPECT_EQ(device->signIn(), std::nullopt);
+    EXPECT_EQ(device->repository.login(), "");
+    EXPECT_EQ(device->codes(), QList<int>({301}));
+    EXPECT_EQ(device->repository.paketPrefix(), service->url + "/packages/");
+    EXPECT_EQ(device->sejf.read("login"), "");
+    EXPECT_EQ(device->sejf.read("password"), "");
+}
+
+TEST_F(ServiceTest, SignInKeepsTheCredentialsAndAPasswordNeedingEncodingArrivesUnchanged) {
+    EXPECT_EQ(device->signIn(demoLogin, demoPassword), std::nullopt);
+    EXPECT_EQ(device->repository.login(), demoLogin);
+    EXPECT_EQ(device->codes(), QList<int>({301, 302}));
+    EXPECT_EQ(device->repository.passHash(), md5(device->repository.salt() + demoPassword));
+    EXPECT_EQ(device->sejf.read("login"), demoLogin);
+    EXPECT_EQ(device->sejf.read("password"), demoPassword);
+
+    restart();  // the next start signs in by itself
+    EXPECT_EQ(device->signIn(), std::nullopt);
+    EXPECT_EQ(device->repository.login(), demoLogin);
+}
+
+TEST_F(ServiceTest, WrongPasswordKeepsThePreviousCatalogueAndCredentials) {
+    ASSERT_EQ(device->signIn(), std::nullopt);
+    EXPECT_EQ(device->signIn(demoLogin, "wrong"), "1");
+    EXPECT_EQ(device->codes(), QList<int>({301}));
+    EXPECT_EQ(device->repository.login(), "");
+    EXPECT_EQ(device->sejf.read("password"), "");
+}
+
+TEST_F(ServiceTest, TheServicesLoginIsAdopted) {
+    EXPECT_EQ(device->signIn("  DEMO@Brinzola.Local", demoPassword), std::nullopt);
+    EXPECT_EQ(device->repository.login(), demoLogin);
+    EXPECT_EQ(device->sejf.read("login"), demoLogin);
+}
+
+TEST_F(ServiceTest, TheSameRequestIsAnsweredFromMemory) {
+    ASSERT_EQ(device->signIn(demoLogin, demoPassword), std::nullopt);
+    service->stop();
+    EXPECT_EQ(device->signIn(demoLogin, demoPassword), std::nullopt);
+    EXPECT_EQ(device->codes(), QList<int>({301, 302}));
+}
+
+TEST_F(ServiceTest, OfflineStartUsesTheDiskCopyAndAFirstStartNeedsTheNetwork) {
+    ASSERT_EQ(device->signIn(demoLogin, demoPassword), std::nullopt);
+    service->stop();
+    restart();
+    EXPECT_EQ(device->signIn(), std::nullopt);
+    EXPECT_EQ(device->codes(), QList<int>({301, 302}));
+
+    QDir(device->cacheDir).removeRecursively();
+    restart();
+    const auto code = device->signIn();
+    ASSERT_TRUE(code.has_value());
+    EXPECT_TRUE(code->startsWith("4.The first start requires Internet connection. \n")) << code->toStdString();
+    EXPECT_FALSE(code->contains(QUrl::toPercentEncoding(demoPassword))) << "the query stays out of messages";
+    EXPECT_EQ(device->codes(), QList<int>());
+}
+
+TEST_F(ServiceTest, ErrorAnswersAreNotKeptButAnEarlierCopyIsUsed) {
+    const QString missing = service->url + "/covers/404.png";
+    try {
+        wait(device->shov.dai(missing));
+        ADD_FAILURE() << "a 404 was taken as an answer";
+    } catch (const HttpError& error) {
+        EXPECT_TRUE(error.message().contains("failed with status 404")) << error.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(device->shov.diskCopyPath(missing)));
+
+    writeAll(device->shov.diskCopyPath(missing), "from an earlier run");
+    restart();
+    EXPECT_EQ(wait(device->shov.dai(missing)), "from an earlier run");
+}
+
+TEST_F(ServiceTest, ACoverIsFetchedOncePerRun) {
+    ASSERT_EQ(device->signIn(), std::nullopt);
+    const QString cover = device->repository.zbirnyky()[0]->kartynka;
+    const QByteArray first = wait(device->shov.dai(cover));
+    EXPECT_FALSE(first.isEmpty());
+    service->stop();
+    QFile::remove(device->shov.diskCopyPath(cover));
+    EXPECT_EQ(wait(device->shov.dai(cover)), first);
+}
+
+TEST_F(ServiceTest, ResultsTravelToTheServiceAndBackToAnotherDevice) {
+    ASSERT_EQ(device->signIn(demoLogin, demoPassword), std::nullopt);
+    EXPECT_EQ(zavershyZavdannya(302, 2, 1, opcii_daiSprob(302, 2)), 3);
+    wait(device->repository.vidpravResultat(301, 1, 4));
+    EXPECT_EQ(device->results.value("302tt2"), "13");
+
+    // Another device: the account check brings the service's copy (marks without run counts).
+    device.reset();
+    Device other(folder.path() + "/other", service->url);
+    ASSERT_EQ(other.signIn(demoLogin, demoPassword), std::nullopt);
+    EXPECT_EQ(other.results.value("301tt1"), "4");
+    EXPECT_EQ(opcii_daiOcinka(301, 1), 4);
+    EXPECT_EQ(opcii_daiSprob(301, 1), 0);
+    bool homework = false;
+    for (const QString& key : other.results.keys()) homework |= key.contains("home");
+    EXPECT_TRUE(homework) << "the demo account's homework marker";
+}
+
+TEST_F(ServiceTest, ARefusedCheckKeepsTheDevicesResults) {
+    ASSERT_EQ(device->signIn(demoLogin, demoPassword), std::nullopt);
+    device->results.insert("301tt1", "14");
+    device->results.insert("301tt2", "15");  // a mark of 5: the service refuses the whole check
+    ASSERT_TRUE(device->repository.zberegtyRezultaty());
+    const QStringList before = device->results.keys();
+
+    wait(device->repository.check());
+    EXPECT_EQ(device->results.keys(), before);
+    EXPECT_EQ(device->sejf.read("login"), demoLogin);
+    restart();
+    EXPECT_EQ(device->results.value("301tt2"), "15");
+
+    service->stop();  // no answer at all
+    wait(device->repository.check());
+    EXPECT_EQ(device->results.keys(), before);
+}
+
+TEST_F(ServiceTest, SignOutWipesCredentialsResultsAndSettings) {
+    ASSERT_EQ(device->signIn(demoLogin, demoPassword), std::nullopt);
+    device->settings.setInt("klas", 1);
+    zavershyZavdannya(302, 1, 0, 0);
+    wait(device->repository.vyhid());
+
+    EXPECT_EQ(device->repository.login(), "");
+    EXPECT_EQ(device->repository.passHash(), md5(device->repository.salt()));  // the guest's
+    EXPECT_FALSE(device->settings.contains("klas"));
+    EXPECT_EQ(device->results.value("302tt1"), std::nullopt);
+    EXPECT_EQ(device->sejf.read("password"), "");
+    EXPECT_EQ(device->codes(), QList<int>({301}));
+    EXPECT_TRUE(service->admin({"results", demoLogin}).contains("302")) << "the account keeps its results";
+}
+
+TEST_F(ServiceTest, InstallUpdateAndDeleteRealArchives) {
+    ASSERT_EQ(device->signIn(), std::nullopt);
+    ASSERT_TRUE(wait(zapustyRozpakovku(install(301, device->repository.zbirnyky()[0]->versia))));
+    EXPECT_TRUE(perevirUstanovku(device->cacheDir, "301"));
+    EXPECT_EQ(readAll(igry() + "/301/versia.txt"), "1.0");
+    EXPECT_EQ(readAll(igry() + "/301/materials/marker.txt"), "first");
+    EXPECT_EQ(readAll(igry() + "/301/materials/tema_1/1.html_file"), scene);
+    EXPECT_EQ(QDir(igry()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"301"}));
+
+    writeCollection(content, 301, 2, true, "updated");
+    service->admin({"import", content + "/301.json"});
+    restart();
+    ASSERT_EQ(device->signIn(), std::nullopt);
+    const double offered = device->repository.zbirnyky()[0]->versia;
+    ASSERT_GT(offered, vstanovlenaVersia(device->cacheDir, "301"));
+    ASSERT_TRUE(wait(zapustyOnovlennya(install(301, offered))));
+    EXPECT_EQ(readAll(igry() + "/301/versia.txt"), "2.0");
+    EXPECT_EQ(readAll(igry() + "/301/materials/marker.txt"), "updated");
+
+    EXPECT_FALSE(wait(zapustyVydalennya(device->cacheDir, "301")));
+    EXPECT_FALSE(perevirUstanovku(device->cacheDir, "301"));
+}
+
+TEST_F(ServiceTest, ADamagedArchiveOrAnErrorPageIsNoInstall) {
+    ASSERT_EQ(device->signIn(), std::nullopt);
+    const QByteArray whole = readAll(service->data + "/packages/301.zip");
+    writeAll(service->data + "/packages/301.zip", whole.left(whole.size() - 30));
+    ArgumentyUstanovky errorPage = install(301, 1);
+    errorPage.prefix = service->url + "/nowhere/";
+
+    for (const ArgumentyUstanovky& attempt : {install(301, 1), errorPage}) {
+        QDir(igry()).removeRecursively();
+        EXPECT_FALSE(wait(zapustyRozpakovku(attempt))) << attempt.prefix.toStdString();
+        EXPECT_EQ(QDir(igry()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"301.log"}));
+    }
+}
+
+TEST_F(ServiceTest, EntriesLeadingOutOfThePackageAreNotWritten) {
+    ASSERT_EQ(device->signIn(demoLogin, demoPassword), std::nullopt);
+    ASSERT_TRUE(wait(zapustyRozpakovku(install(302, 1))));
+    EXPECT_EQ(readAll(igry() + "/302/materials/marker.txt"), "second");
+    EXPECT_FALSE(QFileInfo::exists(igry() + "/escaped.txt"));
+    EXPECT_FALSE(QFileInfo::exists("/tmp/brinzola-escaped.txt"));
+    EXPECT_FALSE(QFileInfo::exists(igry() + "/302/materials/link"));
+    EXPECT_EQ(QDir(igry()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"302"}));
+}
