@@ -36,6 +36,13 @@ SvgColorPtr SvgColor::orInherit(const SvgColorPtr& own, const SvgColorPtr& paren
     return std::make_shared<SvgValueColor>(0x00ffffffu);
 }
 
+SvgGradientColor::~SvgGradientColor()
+{
+    std::shared_ptr<SvgGradientColor> link = std::move(parent_);
+    while (link && link.use_count() == 1)
+        link = std::move(link->parent_);
+}
+
 bool SvgGradientColor::setParent(std::shared_ptr<SvgGradientColor> parent)
 {
     for (const SvgGradientColor* g = parent.get(); g; g = g->parent_.get()) {

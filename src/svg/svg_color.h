@@ -78,6 +78,9 @@ struct SvgGradientStop {
 // (the `effective...` readers), falling back to the defaults of SVG.
 class SvgGradientColor : public SvgColor {
 public:
+    // Releases a long parent chain without recursing once per link.
+    ~SvgGradientColor() override;
+
     std::optional<bool> objectBoundingBox;
     std::optional<QList<SvgGradientStop>> stops;
     std::optional<MutableAffine> transform;

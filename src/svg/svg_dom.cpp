@@ -54,7 +54,7 @@ SvgNodePtr SvgDOM::resolve(const SvgWarn& warn)
         return nullptr;
     if (!stylesheet.isEmpty())
         root->applyStylesheet(stylesheet, warn);
-    ResolveContext ctx{idLookup(), warn, {}};
+    ResolveContext ctx(idLookup(), warn);
     const SvgNodeReferrers document;
     return root->resolve(ctx, rootPaint(), document);
 }

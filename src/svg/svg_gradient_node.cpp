@@ -26,23 +26,23 @@ SvgNodePtr SvgGradientNode::resolveNode(ResolveContext& ctx, const SvgPaint&, co
             ctx.warn(QStringLiteral("    Gradient references non-existent gradient ") + *parentID);
         return nullptr;
     }
-    // Walk the whole chain; a loop that does not pass through this node ends the walk too.
-    QSet<const SvgGradientNode*> seen{first};
-    for (SvgGradientNode* g = first; g && g->parentID; ) {
-        g = lookupGradient(*g->parentID);
-        if (g == this || (g && g->gradient == gradient)) {
+    // Walk the chain; a loop that does not pass through this node ends the walk too.
+    QSet<const SvgGradientNode*> seen;
+    int links = 0;
+    for (SvgGradientNode* g = first; g; g = g->parentID ? lookupGradient(*g->parentID) : nullptr) {
+        if (g == this || g->gradient == gradient) {
             if (ctx.warn)
                 ctx.warn(QStringLiteral("    Gradient references itself:  ") + *parentID);
             return nullptr;
         }
-        if (!g || seen.contains(g))
+        if (seen.contains(g))
             break;
+        if (++links > maxChain) {
+            if (ctx.warn)
+                ctx.warn(QStringLiteral("    Gradient chain too long:  ") + *parentID);
+            return nullptr;
+        }
         seen.insert(g);
-    }
-    if (first == this || first->gradient == gradient) {
-        if (ctx.warn)
-            ctx.warn(QStringLiteral("    Gradient references itself:  ") + *parentID);
-        return nullptr;
     }
     gradient->setParent(first->gradient);
     return nullptr;

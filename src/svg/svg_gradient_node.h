@@ -14,6 +14,9 @@ public:
     std::shared_ptr<SvgGradientColor> gradient;
     std::optional<QString> parentID;
 
+    // A chain of parent ids longer than this is not followed (the gradient keeps its own values).
+    static constexpr int maxChain = 256;
+
 protected:
     // Always none; sets the gradient's parent when the chain of parent ids is sound.
     SvgNodePtr resolveNode(ResolveContext& ctx, const SvgPaint& inherited,

@@ -107,6 +107,13 @@ void SvgNode::applyStylesheet(const Stylesheet&, const SvgWarn&) {}
 
 SvgNodePtr SvgNode::resolve(ResolveContext& ctx, const SvgPaint& inherited, const SvgNodeReferrers& referrers)
 {
+    if (ctx.calls >= maxResolveCalls) {
+        if (!ctx.callsWarned && ctx.warn)
+            ctx.warn(QStringLiteral("    Resolution stopped after ") + QString::number(maxResolveCalls)
+                     + QStringLiteral(" elements"));
+        ctx.callsWarned = true;
+        return nullptr;
+    }
     if (ctx.depth >= maxResolveDepth) {
         if (!ctx.depthWarned && ctx.warn)
             ctx.warn(QStringLiteral("    Ignoring elements nested deeper than ") + QString::number(maxResolveDepth)
@@ -114,6 +121,7 @@ SvgNodePtr SvgNode::resolve(ResolveContext& ctx, const SvgPaint& inherited, cons
         ctx.depthWarned = true;
         return nullptr;
     }
+    ++ctx.calls;
     ++ctx.depth;
     struct Leave {
         int& depth;

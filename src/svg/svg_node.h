@@ -82,13 +82,18 @@ struct SvgNodeReferrers {
 };
 
 struct ResolveContext {
+    ResolveContext(const IdLookup& idLookup, SvgWarn warn) : idLookup(idLookup), warn(std::move(warn)) {}
+
     const IdLookup& idLookup;
     SvgWarn warn;
     // Node -> what mask resolution made of it, so a node reached twice resolves once.
     QHash<const SvgNode*, SvgNodePtr> maskResolved;
-    // How many resolutions are open; beyond a limit a node resolves to none with a warning.
+    // How many resolutions are open, and how many were made: beyond either limit a node resolves
+    // to none with a warning (given once).
     int depth = 0;
+    int calls = 0;
     bool depthWarned = false;
+    bool callsWarned = false;
 };
 
 class SvgNode : public std::enable_shared_from_this<SvgNode> {
@@ -114,8 +119,10 @@ public:
     // Records this node (and every descendant with an id) in the lookup, later ones winning.
     virtual void addIDs(IdLookup& lookup);
 
-    // Resolution nests no deeper than this (groups, uses, masks together).
+    // Resolution nests no deeper than this (groups, uses, masks together) and resolves no more
+    // nodes than this in one document (uses may otherwise multiply the tree exponentially).
     static constexpr int maxResolveDepth = 200;
+    static constexpr int maxResolveCalls = 100000;
 
 protected:
     virtual SvgNodePtr resolveNode(ResolveContext& ctx, const SvgPaint& inherited,

@@ -2,6 +2,7 @@
 // SvgParser / StringSvgParser: read the text of one SVG image into an SvgDOM (the supported
 // subset of SVG 1.1), reporting everything else through the warning callback.
 #include "svg/generic_parser.h"
+#include "svg/parse_error.h"
 #include "svg/svg_dom.h"
 #include "svg/svg_gradient_node.h"
 #include "svg/svg_text.h"
@@ -50,8 +51,9 @@ public:
 
 private:
     struct TagEntry {
-        int parentStackLength;
+        std::size_t parentStackLength;
         QString name;
+        bool openedSpan = false;  // a tspan that was opened (and must be closed) by this element
     };
     class TextBuilder;
 
@@ -61,12 +63,13 @@ private:
     void processInheritable(SvgInheritableAttributes& node, SvgAttributes& attrs);
     void processInheritableText(SvgInheritableTextAttributes& node, SvgAttributes& attrs);
     void processId(SvgNode& node, SvgAttributes& attrs);
+    void registerId(const SvgNodePtr& node);
     void warnUnusedAttributes(const SvgAttributes& attrs);
     std::optional<QString> getHref(SvgAttributes& attrs);
     std::optional<SvgCoordinate> getCoordinate(const std::optional<QString>& text);
     void warnOnce(QSet<QString>& seen, const QString& key, const QString& message);
 
-    void processElement(const QString& name, SvgAttributes& attrs, bool selfClosing);
+    void processElement(TagEntry& entry, SvgAttributes& attrs, bool selfClosing);
     void processSvg(SvgAttributes& attrs);
     void processGroup(const std::shared_ptr<SvgGroup>& group, SvgAttributes& attrs);
     void processSymbol(SvgAttributes& attrs);
@@ -75,18 +78,18 @@ private:
     void processPoly(const QString& name, SvgAttributes& attrs);
     void processImage(SvgAttributes& attrs);
     void processText(SvgAttributes& attrs);
-    void processTspan(SvgAttributes& attrs);
+    bool processTspan(SvgAttributes& attrs);
     void processGradient(bool linear, SvgAttributes& attrs);
     void processStop(SvgAttributes& attrs);
     void processUse(SvgAttributes& attrs);
     void addChild(const SvgNodePtr& node, bool container);
-    void closeElementState(const QString& name);
+    void closeElementState(const TagEntry& entry);
 
     PercentRule widthPercent() const;
     PercentRule heightPercent() const;
     PercentRule minPercent() const;
 
-    QList<QRegularExpression> exportedIDs_;
+    QList<QRegularExpression> exportedIDs_;  // anchored to the whole id
     SvgDocumentBuilder* builder_;
     std::optional<QString> currTag_;
     QSet<QString> warnedTags_;
@@ -102,7 +105,6 @@ private:
     IdLookup idLookup_;
     bool svgTagSeen_ = false;
     Stylesheet stylesheet_;
-    int droppedDepth_ = 0;
 };
 
 class StringSvgParser : public SvgParser {

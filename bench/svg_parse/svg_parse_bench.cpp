@@ -1,0 +1,67 @@
+// Parse + resolve of the benchmark scene against Qt SVG's load of the same bytes.
+// Both start from the file's bytes held in memory.
+#include "svg/svg_parser.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QSvgRenderer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+const QByteArray& sceneBytes()
+{
+    static const QByteArray bytes = [] {
+        QFile file(QStringLiteral(SVG_BENCH_SCENE));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", SVG_BENCH_SCENE);
+            std::exit(1);
+        }
+        return file.readAll();
+    }();
+    return bytes;
+}
+
+void ignore(const QString&) {}
+
+void BM_BrinzolaParse(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<SvgDOM> dom = StringSvgParser(QString::fromUtf8(sceneBytes()), {}, nullptr, ignore).parse();
+        benchmark::DoNotOptimize(dom.get());
+    }
+}
+
+void BM_BrinzolaParseResolve(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<SvgDOM> dom = StringSvgParser(QString::fromUtf8(sceneBytes()), {}, nullptr, ignore).parse();
+        benchmark::DoNotOptimize(dom->resolve(ignore));
+    }
+}
+
+void BM_QSvgRendererLoad(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QSvgRenderer renderer(sceneBytes());
+        benchmark::DoNotOptimize(renderer.isValid());
+    }
+}
+
+BENCHMARK(BM_BrinzolaParse)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BrinzolaParseResolve)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_QSvgRendererLoad)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

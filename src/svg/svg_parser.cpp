@@ -1,0 +1,991 @@
+#include "svg/svg_parser.h"
+
+#include "svg/bnf_lexer.h"
+#include "svg/svg_shapes.h"
+#include "svg/svg_use.h"
+
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+std::optional<QString> take(SvgAttributes& attrs, const QString& name)
+{
+    const auto it = attrs.find(name);
+    if (it == attrs.end())
+        return std::nullopt;
+    QString value = std::move(*it);
+    attrs.erase(it);
+    return value;
+}
+
+const QHash<QString, SIBlendMode>& blendModes()
+{
+    static const QHash<QString, SIBlendMode> table = {
+        {QStringLiteral("inherit"), SIBlendMode::normal},      {QStringLiteral("normal"), SIBlendMode::normal},
+        {QStringLiteral("multiply"), SIBlendMode::multiply},   {QStringLiteral("screen"), SIBlendMode::screen},
+        {QStringLiteral("overlay"), SIBlendMode::overlay},     {QStringLiteral("darken"), SIBlendMode::darken},
+        {QStringLiteral("lighten"), SIBlendMode::lighten},     {QStringLiteral("color-dodge"), SIBlendMode::colorDodge},
+        {QStringLiteral("color-burn"), SIBlendMode::colorBurn}, {QStringLiteral("hard-light"), SIBlendMode::hardLight},
+        {QStringLiteral("soft-light"), SIBlendMode::softLight}, {QStringLiteral("difference"), SIBlendMode::difference},
+        {QStringLiteral("exclusion"), SIBlendMode::exclusion}, {QStringLiteral("hue"), SIBlendMode::hue},
+        {QStringLiteral("saturation"), SIBlendMode::saturation}, {QStringLiteral("color"), SIBlendMode::color},
+        {QStringLiteral("luminosity"), SIBlendMode::luminosity},
+    };
+    return table;
+}
+
+const QHash<QString, double>& fontSizeKeywords()
+{
+    static const QHash<QString, double> table = {
+        {QStringLiteral("xx-small"), 6.944444444444445}, {QStringLiteral("x-small"), 8.333333333333334},
+        {QStringLiteral("small"), 10},                   {QStringLiteral("medium"), 12},
+        {QStringLiteral("large"), 14.399999999999999},   {QStringLiteral("x-large"), 17.279999999999998},
+        {QStringLiteral("xx-large"), 20.735999999999997},
+    };
+    return table;
+}
+
+// The bytes of a "data:" URI, or none when it is not one or carries nothing.
+std::optional<QByteArray> decodeDataUri(const QString& uri)
+{
+    if (!uri.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const qsizetype comma = uri.indexOf(QLatin1Char(','));
+    if (comma < 0 || comma + 1 >= uri.size())
+        return std::nullopt;
+    const QStringView meta = QStringView(uri).mid(5, comma - 5);
+    const QByteArray payload = QStringView(uri).mid(comma + 1).toUtf8();
+    QByteArray bytes;
+    if (meta.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive))
+        bytes = QByteArray::fromBase64(QByteArray::fromPercentEncoding(payload));
+    else
+        bytes = QByteArray::fromPercentEncoding(payload);
+    if (bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
+QString withoutWhitespace(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (QChar c : text) {
+        if (!c.isSpace())
+            result += c;
+    }
+    return result;
+}
+}  // namespace
+
+// Collects the character data of one text element into its spans.
+class SvgParser::TextBuilder {
+public:
+    explicit TextBuilder(std::shared_ptr<SvgTextSpan> root) { spans_.push_back(std::move(root)); }
+
+    void appendText(const QString& text)
+    {
+        static const QRegularExpression whitespace(QStringLiteral("\\s+"));
+        QString collapsed = text;
+        collapsed.replace(whitespace, QStringLiteral(" "));
+        if (trimLeading_) {
+            qsizetype i = 0;
+            while (i < collapsed.size() && collapsed[i].isSpace())
+                ++i;
+            collapsed.remove(0, i);
+        }
+        if (collapsed.isEmpty())
+            return;
+        trimLeading_ = collapsed.endsWith(QLatin1Char(' '));
+        spans_.back()->parts.push_back(std::make_shared<SvgTextSpanStringComponent>(collapsed));
+    }
+
+    void startSpan(const std::shared_ptr<SvgTextSpan>& span)
+    {
+        spans_.back()->parts.push_back(span);
+        spans_.push_back(span);
+    }
+
+    void endSpan()
+    {
+        if (spans_.size() > 1)
+            spans_.pop_back();
+    }
+
+    std::size_t depth() const { return spans_.size(); }
+
+private:
+    std::vector<std::shared_ptr<SvgTextSpan>> spans_;
+    bool trimLeading_ = true;
+};
+
+SvgParser::SvgParser(SvgWarn warn, QList<QRegularExpression> exportedIDs, SvgDocumentBuilder* builder)
+    : GenericParser(warn ? std::move(warn) : SvgWarn([](const QString&) {})), builder_(builder)
+{
+    for (const QRegularExpression& pattern : exportedIDs)
+        exportedIDs_ << QRegularExpression(QRegularExpression::anchoredPattern(pattern.pattern()),
+                                           pattern.patternOptions());
+}
+
+SvgParser::~SvgParser() = default;
+
+PercentRule SvgParser::widthPercent() const
+{
+    return [this](double v) { return v / 100 * svgWidth_; };
+}
+
+PercentRule SvgParser::heightPercent() const
+{
+    return [this](double v) { return v / 100 * svgHeight_; };
+}
+
+PercentRule SvgParser::minPercent() const
+{
+    return [this](double v) { return v / 100 * std::min(svgWidth_, svgHeight_); };
+}
+
+// ---- value readers that need the parser ----
+
+SvgColorPtr SvgParser::getSvgColor(const std::optional<QString>& text)
+{
+    if (!text)
+        return SvgInheritColor::instance();
+    const QString lower = text->toLower();
+    if (lower == QLatin1String("inherit"))
+        return SvgInheritColor::instance();
+    if (lower == QLatin1String("none"))
+        return SvgNoneColor::instance();
+    if (lower == QLatin1String("currentcolor"))
+        return SvgCurrentColor::instance();
+    if (lower.startsWith(QLatin1String("url(")) && lower.endsWith(QLatin1Char(')')))
+        return std::make_shared<SvgColorReference>(text->mid(5, std::max<qsizetype>(0, text->size() - 6)).trimmed());
+    const std::optional<quint32> value = getColor(lower);
+    if (!value)
+        return SvgNoneColor::instance();
+    return std::make_shared<SvgValueColor>(*value);
+}
+
+std::optional<MutableAffine> SvgParser::getTransform(std::optional<MutableAffine> initial,
+                                                     const std::optional<QString>& text)
+{
+    if (!text)
+        return initial;
+    MutableAffine result = initial ? *initial : MutableAffine();
+    BnfLexer lexer(text->toLower());
+    for (;;) {
+        lexer.skipWhitespace();
+        const QString name = lexer.nextName();
+        if (name.isEmpty())
+            break;
+        try {
+            const QString args = lexer.getNextFunctionArgs();
+            QString rest;
+            const QList<double> a = getFloatList(args, {}, &rest).value_or(QList<double>());
+            if (!rest.trimmed().isEmpty())
+                warn(QStringLiteral("    Unrecognized text at end of transform args:  \"") + args + QStringLiteral("\""));
+            const auto radians = [](double degrees) { return degrees * std::numbers::pi / 180; };
+            std::optional<MutableAffine> f;
+            if (name == QLatin1String("matrix") && a.size() == 6) {
+                f = MutableAffine::cssTransform(a[0], a[1], a[2], a[3], a[4], a[5]);
+            } else if (name == QLatin1String("translate") && (a.size() == 1 || a.size() == 2)) {
+                f = MutableAffine::translation(a[0], a.size() == 2 ? a[1] : 0);
+            } else if (name == QLatin1String("scale") && (a.size() == 1 || a.size() == 2)) {
+                f = MutableAffine::scale(a[0], a.size() == 2 ? a[1] : a[0]);
+            } else if (name == QLatin1String("rotate") && (a.size() == 1 || a.size() == 3)) {
+                const MutableAffine rotation = MutableAffine::rotation(radians(a[0]));
+                if (a.size() == 1) {
+                    f = rotation;
+                } else {
+                    f = MutableAffine::translation(a[1], a[2]);
+                    f->multiplyBy(rotation).multiplyBy(MutableAffine::translation(-a[1], -a[2]));
+                }
+            } else if (name == QLatin1String("skewx") && a.size() == 1) {
+                f = MutableAffine();
+                f->set(0, 1, std::tan(radians(a[0])));
+            } else if (name == QLatin1String("skewy") && a.size() == 1) {
+                f = MutableAffine();
+                f->set(1, 0, std::tan(radians(a[0])));
+            }
+            if (f)
+                result.multiplyBy(*f);
+            else
+                warn(QStringLiteral("    Unrecognized transform ") + name);
+        } catch (const ParseError& e) {
+            warn(e.message());
+        }
+    }
+    lexer.skipWhitespace();
+    if (!lexer.atEnd())
+        warn(QStringLiteral("    Unexpected characters at end of transform:  \"") + *text + QStringLiteral("\""));
+    if (result.isIdentity())
+        return std::nullopt;
+    return result;
+}
+
+std::optional<SIGradientSpreadMethod> SvgParser::getSpreadMethod(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    if (*text == QLatin1String("reflect"))
+        return SIGradientSpreadMethod::reflect;
+    if (*text == QLatin1String("repeat"))
+        return SIGradientSpreadMethod::repeat;
+    return SIGradientSpreadMethod::pad;
+}
+
+std::optional<SvgCoordinate> SvgParser::getCoordinate(const std::optional<QString>& text)
+{
+    bool percent = false;
+    const std::optional<double> value = getFloat(text, [&percent](double v) {
+        percent = true;
+        return v;
+    });
+    if (!value)
+        return std::nullopt;
+    return SvgCoordinate{*value, percent};
+}
+
+std::optional<QString> SvgParser::getHref(SvgAttributes& attrs)
+{
+    const std::optional<QString> href = take(attrs, QStringLiteral("href"));
+    if (!href)
+        return std::nullopt;
+    if (href->startsWith(QLatin1Char('#')))
+        return href->mid(1);
+    warn(QStringLiteral("href does not start with \"#\""));
+    return std::nullopt;
+}
+
+// ---- attributes ----
+
+SvgAttributes SvgParser::toMap(const QList<std::pair<QString, QString>>& attributes)
+{
+    SvgAttributes map;
+    map.reserve(attributes.size());
+    for (const auto& [qualified, value] : attributes) {
+        const qsizetype colon = qualified.indexOf(QLatin1Char(':'));
+        const QString name = colon > 0 ? qualified.mid(colon + 1) : qualified;
+        map.insert(name.toLower(), value);
+    }
+    if (const std::optional<QString> style = take(map, QStringLiteral("style")))
+        parseStyle(*style, map);
+    return map;
+}
+
+void SvgParser::parseStyle(const QString& style, SvgAttributes& map)
+{
+    for (const QStringView piece : QStringView(style).split(QLatin1Char(';'))) {
+        const QStringView trimmed = piece.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const qsizetype colon = trimmed.indexOf(QLatin1Char(':'));
+        if (colon < 0) {
+            warn(QStringLiteral("Syntax error in style attribute \"") + style + QStringLiteral("\""));
+            continue;
+        }
+        const QString name = trimmed.left(colon).trimmed().toString();
+        if (map.contains(name)) {
+            warn(QStringLiteral("    Ignoring duplicate style attribute ") + name);
+            continue;
+        }
+        map.insert(name, trimmed.mid(colon + 1).trimmed().toString());
+    }
+}
+
+void SvgParser::warnOnce(QSet<QString>& seen, const QString& key, const QString& message)
+{
+    if (seen.contains(key))
+        return;
+    seen.insert(key);
+    warn(message);
+}
+
+void SvgParser::warnUnusedAttributes(const SvgAttributes& attrs)
+{
+    QStringList names = attrs.keys();
+    names.sort();
+    const QString tag = currTag_.value_or(QString());
+    for (const QString& name : names) {
+        if (name.startsWith(QLatin1String("data-")))
+            continue;
+        warnOnce(warnedAttributes_, tag + QLatin1Char(':') + name,
+                 QStringLiteral("    Ignoring ") + name + QStringLiteral(" attribute(s) in ") + tag);
+    }
+}
+
+void SvgParser::processId(SvgNode& node, SvgAttributes& attrs)
+{
+    node.id = take(attrs, QStringLiteral("id"));
+    if (!node.id)
+        return;
+    node.idIsExported = std::any_of(exportedIDs_.cbegin(), exportedIDs_.cend(), [&](const QRegularExpression& p) {
+        return p.match(*node.id).hasMatch();
+    });
+}
+
+void SvgParser::registerId(const SvgNodePtr& node)
+{
+    if (node->id)
+        idLookup_.insert(*node->id, node);
+}
+
+void SvgParser::processInheritable(SvgInheritableAttributes& node, SvgAttributes& attrs)
+{
+    processInheritableText(node, attrs);
+    if (const std::optional<QString> display = take(attrs, QStringLiteral("display")))
+        node.display = *display != QLatin1String("none");
+    if (const std::optional<int> alpha = getAlpha(take(attrs, QStringLiteral("opacity"))))
+        node.groupAlpha = *alpha == 255 ? std::nullopt : alpha;
+    node.transform = getTransform(node.transform, take(attrs, QStringLiteral("transform")));
+    if (const std::optional<QString> blend = take(attrs, QStringLiteral("mix-blend-mode"))) {
+        const auto it = blendModes().constFind(*blend);
+        if (it != blendModes().constEnd())
+            node.blendMode = *it;
+        else
+            warn(QStringLiteral("    Ignoring invalid mix-blend-mode \"") + *blend + QStringLiteral("\""));
+    }
+}
+
+void SvgParser::processInheritableText(SvgInheritableTextAttributes& node, SvgAttributes& attrs)
+{
+    if (attrs.isEmpty())
+        return;
+    if (const std::optional<QString> cls = take(attrs, QStringLiteral("class")))
+        node.setStyleClass(*cls);
+
+    const auto color = [&](const QString& name, SvgColorPtr SvgPaint::*field) {
+        if (const std::optional<QString> v = take(attrs, name))
+            node.paint().*field = getSvgColor(v->trimmed());
+    };
+    color(QStringLiteral("color"), &SvgPaint::currentColor);
+    color(QStringLiteral("fill"), &SvgPaint::fillColor);
+    color(QStringLiteral("stroke"), &SvgPaint::strokeColor);
+
+    const auto set = [&](const QString& name, auto field, auto read) {
+        if (const std::optional<QString> v = take(attrs, name)) {
+            auto value = read(*v);
+            if (value)
+                node.paint().*field = value;
+        }
+    };
+    set(QStringLiteral("fill-opacity"), &SvgPaint::fillAlpha, [&](const QString& v) { return getAlpha(v); });
+    set(QStringLiteral("stroke-opacity"), &SvgPaint::strokeAlpha, [&](const QString& v) { return getAlpha(v); });
+    set(QStringLiteral("fill-rule"), &SvgPaint::fillType, [&](const QString& v) { return getFillType(v); });
+    set(QStringLiteral("clip-rule"), &SvgPaint::clipFillType, [&](const QString& v) { return getFillType(v); });
+    set(QStringLiteral("stroke-width"), &SvgPaint::strokeWidth, [&](const QString& v) { return getFloat(v, minPercent()); });
+    set(QStringLiteral("stroke-linecap"), &SvgPaint::strokeCap, [&](const QString& v) { return getStrokeCap(v); });
+    set(QStringLiteral("stroke-linejoin"), &SvgPaint::strokeJoin, [&](const QString& v) { return getStrokeJoin(v); });
+    set(QStringLiteral("stroke-miterlimit"), &SvgPaint::strokeMiterLimit, [&](const QString& v) { return getFloat(v); });
+    set(QStringLiteral("stroke-dasharray"), &SvgPaint::strokeDashArray, [&](const QString& v) { return getFloatList(v); });
+    set(QStringLiteral("stroke-dashoffset"), &SvgPaint::strokeDashOffset, [&](const QString& v) { return getFloat(v); });
+
+    std::optional<QString> mask = take(attrs, QStringLiteral("mask"));
+    const std::optional<QString> clipPath = take(attrs, QStringLiteral("clip-path"));
+    if (!mask)
+        mask = clipPath;
+    if (mask) {
+        QString id = *mask;
+        if (id.startsWith(QLatin1String("url(")) && id.endsWith(QLatin1Char(')'))) {
+            id = id.mid(4, id.size() - 5).trimmed();
+            if (id.startsWith(QLatin1Char('#')))
+                id = id.mid(1).trimmed();
+        }
+        node.paint().mask = id;
+    }
+    if (const std::optional<QString> v = take(attrs, QStringLiteral("visibility")))
+        node.paint().hidden = *v == QLatin1String("hidden") || *v == QLatin1String("collapse");
+
+    if (const std::optional<QString> family = take(attrs, QStringLiteral("font-family"))) {
+        if (std::optional<QStringList> list = getStringList(family))
+            node.textStyle().fontFamily = std::move(list);
+    }
+    const auto invalid = [&](const char* what, const QString& value) {
+        warn(QStringLiteral("    Ignoring invalid ") + QLatin1String(what) + QStringLiteral(" \"") + value
+             + QStringLiteral("\""));
+    };
+    if (const std::optional<QString> v = take(attrs, QStringLiteral("font-style"))) {
+        const QString s = v->toLower();
+        if (s == QLatin1String("normal"))
+            node.textStyle().fontStyle = SIFontStyle::normal;
+        else if (s == QLatin1String("italic") || s == QLatin1String("oblique"))
+            node.textStyle().fontStyle = SIFontStyle::italic;
+        else if (s != QLatin1String("inherit"))
+            invalid("font-style", *v);
+    }
+    if (const std::optional<QString> v = take(attrs, QStringLiteral("font-weight"))) {
+        const QString s = v->toLower();
+        bool numeric = false;
+        const int n = s.toInt(&numeric);
+        if (s == QLatin1String("normal"))
+            node.textStyle().fontWeight = std::make_shared<SvgFontWeightAbsolute>(SIFontWeight::w400);
+        else if (s == QLatin1String("bold"))
+            node.textStyle().fontWeight = std::make_shared<SvgFontWeightAbsolute>(SIFontWeight::w700);
+        else if (numeric && n >= 100 && n <= 900 && n % 100 == 0 && s.size() == 3)
+            node.textStyle().fontWeight = std::make_shared<SvgFontWeightAbsolute>(static_cast<SIFontWeight>(n / 100 - 1));
+        else if (s == QLatin1String("bolder"))
+            node.textStyle().fontWeight = SvgFontWeightBolder::instance();
+        else if (s == QLatin1String("lighter"))
+            node.textStyle().fontWeight = SvgFontWeightLighter::instance();
+        else if (s != QLatin1String("inherit"))
+            invalid("font-weight", *v);
+    }
+    if (const std::optional<QString> v = take(attrs, QStringLiteral("font-size"))) {
+        const QString s = v->toLower();
+        const auto keyword = fontSizeKeywords().constFind(s);
+        if (keyword != fontSizeKeywords().constEnd()) {
+            node.textStyle().fontSize = std::make_shared<SvgFontSizeAbsolute>(*keyword);
+        } else if (s == QLatin1String("larger")) {
+            node.textStyle().fontSize = std::make_shared<SvgFontSizeRelative>(1.2);
+        } else if (s == QLatin1String("smaller")) {
+            node.textStyle().fontSize = std::make_shared<SvgFontSizeRelative>(0.8333333333333334);
+        } else if (s != QLatin1String("inherit")) {
+            BnfLexer probe(s);
+            const std::optional<double> size = probe.tryNextFloat() ? getFloat(s) : std::nullopt;
+            if (size)
+                node.textStyle().fontSize = std::make_shared<SvgFontSizeAbsolute>(*size);
+            else
+                invalid("font-size", *v);
+        }
+    }
+    if (const std::optional<QString> v = take(attrs, QStringLiteral("text-anchor"))) {
+        const QString s = v->toLower();
+        if (s == QLatin1String("start"))
+            node.textStyle().textAnchor = SITextAnchor::start;
+        else if (s == QLatin1String("middle"))
+            node.textStyle().textAnchor = SITextAnchor::middle;
+        else if (s == QLatin1String("end"))
+            node.textStyle().textAnchor = SITextAnchor::end;
+        else if (s != QLatin1String("inherit"))
+            invalid("text-anchor", *v);
+    }
+    if (const std::optional<QString> v = take(attrs, QStringLiteral("text-decoration"))) {
+        if (*v == QLatin1String("none"))
+            node.textStyle().textDecoration = SITextDecoration::none;
+        else if (*v == QLatin1String("underline"))
+            node.textStyle().textDecoration = SITextDecoration::underline;
+        else if (*v == QLatin1String("overline"))
+            node.textStyle().textDecoration = SITextDecoration::overline;
+        else if (*v == QLatin1String("line-through"))
+            node.textStyle().textDecoration = SITextDecoration::lineThrough;
+        else if (*v != QLatin1String("inherit"))
+            invalid("textDecoration", *v);
+    }
+}
+
+// ---- stylesheet ----
+
+void SvgParser::processStyle(QString text)
+{
+    // Comments first; an unterminated one ends the sheet.
+    for (qsizetype start = text.indexOf(QLatin1String("/*")); start >= 0; start = text.indexOf(QLatin1String("/*"), start)) {
+        const qsizetype end = text.indexOf(QLatin1String("*/"), start + 2);
+        if (end < 0) {
+            text.truncate(start);
+            break;
+        }
+        text.remove(start, end + 2 - start);
+    }
+    qsizetype pos = 0;
+    const auto skipSpaces = [&] {
+        while (pos < text.size() && text[pos].isSpace())
+            ++pos;
+    };
+    skipSpaces();
+    while (pos < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('{'), pos);
+        if (open < 0)
+            break;
+        const QString selectors = text.mid(pos, open - pos);
+        pos = open + 1;
+        skipSpaces();
+        qsizetype close = text.indexOf(QLatin1Char('}'), pos);
+        if (close < 0)
+            close = text.size();
+        const QString body = text.mid(pos, close - pos);
+        pos = close + 1;
+        skipSpaces();
+        if (selectors.isEmpty() || body.isEmpty())
+            continue;
+        for (const QString& raw : selectors.split(QLatin1Char(','))) {
+            const QString selector = raw.trimmed();
+            if (selector.isEmpty())
+                continue;
+            const qsizetype dot = selector.indexOf(QLatin1Char('.'));
+            const QString element = dot < 0 ? selector : selector.left(dot);
+            const QString styleClass = dot < 0 ? QString() : selector.mid(dot + 1);
+            auto rule = std::make_shared<Style>();
+            SvgAttributes map;
+            parseStyle(body, map);
+            processInheritable(*rule, map);
+            rule->setStyleClass(styleClass);
+            stylesheet_[element].append(std::move(rule));
+        }
+    }
+}
+
+// ---- elements ----
+
+void SvgParser::addChild(const SvgNodePtr& node, bool container)
+{
+    if (container && parentStack_.size() >= std::size_t(maxNesting)) {
+        warnOnce(warnedOnce_, QStringLiteral("nesting"),
+                 QStringLiteral("    Ignoring elements nested deeper than ") + QString::number(maxNesting)
+                     + QStringLiteral(" levels"));
+        return;
+    }
+    parentStack_.back()->children.push_back(node);
+    registerId(node);
+    if (container)
+        parentStack_.push_back(std::static_pointer_cast<SvgGroup>(node));
+}
+
+void SvgParser::processSvg(SvgAttributes& attrs)
+{
+    for (const char* dropped : {"xmlns", "xlink", "version", "id"})
+        attrs.remove(QLatin1String(dropped));
+    const std::optional<double> width = getFloat(take(attrs, QStringLiteral("width")));
+    const std::optional<double> height = getFloat(take(attrs, QStringLiteral("height")));
+    const std::optional<QRectF> viewBox = getViewbox(take(attrs, QStringLiteral("viewbox")));
+    auto root = std::make_shared<SvgRoot>();
+    std::optional<double> docWidth = width, docHeight = height;
+    if (!viewBox) {
+        svgWidth_ = width.value_or(100);
+        svgHeight_ = height.value_or(100);
+    } else {
+        svgWidth_ = viewBox->width();
+        svgHeight_ = viewBox->height();
+        MutableAffine transform;
+        if (width && height) {
+            double sx = *width / viewBox->width(), sy = *height / viewBox->height();
+            if (sx < sy) {
+                transform.multiplyBy(MutableAffine::translation(0, (*height - *height * sx / sy) / 2));
+                sy = sx;
+            } else if (sx > sy) {
+                transform.multiplyBy(MutableAffine::translation((*width - *width * sy / sx) / 2, 0));
+                sx = sy;
+            }
+            transform.multiplyBy(MutableAffine::scale(sx, sy));
+        }
+        transform.multiplyBy(MutableAffine::translation(-viewBox->left(), -viewBox->top()));
+        if (!transform.isIdentity())
+            root->transform = transform;
+        if (!docWidth)
+            docWidth = viewBox->width();
+        if (!docHeight)
+            docHeight = viewBox->height();
+    }
+    processInheritable(*root, attrs);
+    warnUnusedAttributes(attrs);
+    svg_ = std::make_unique<SvgDOM>(root, Stylesheet(), docWidth, docHeight);
+    svgTagSeen_ = true;
+    parentStack_.push_back(root);
+}
+
+void SvgParser::processGroup(const std::shared_ptr<SvgGroup>& group, SvgAttributes& attrs)
+{
+    processId(*group, attrs);
+    processInheritable(*group, attrs);
+    warnUnusedAttributes(attrs);
+    addChild(group, true);
+}
+
+void SvgParser::processSymbol(SvgAttributes& attrs)
+{
+    auto symbol = std::make_shared<SvgSymbol>();
+    symbol->width = getFloat(take(attrs, QStringLiteral("width")), widthPercent());
+    symbol->height = getFloat(take(attrs, QStringLiteral("height")), heightPercent());
+    symbol->viewBox = getViewbox(take(attrs, QStringLiteral("viewbox")));
+    processId(*symbol, attrs);
+    processInheritable(*symbol, attrs);
+    if (const std::optional<QRectF>& box = symbol->viewBox) {
+        MutableAffine transform = symbol->transform.value_or(MutableAffine());
+        if (symbol->width && symbol->height)
+            transform.multiplyBy(MutableAffine::scale(*symbol->width / box->width(), *symbol->height / box->height()));
+        transform.multiplyBy(MutableAffine::translation(-box->left(), -box->top()));
+        symbol->transform = transform.isIdentity() ? std::nullopt : std::optional<MutableAffine>(transform);
+    }
+    warnUnusedAttributes(attrs);
+    addChild(std::make_shared<SvgDefs>(QStringLiteral("symbol")), true);
+    addChild(symbol, true);
+}
+
+void SvgParser::processMask(SvgAttributes& attrs, bool clipPath)
+{
+    auto mask = std::make_shared<SvgMask>();
+    processId(*mask, attrs);
+    processInheritable(*mask, attrs);
+    if (clipPath) {
+        mask->paint().inClipPath = true;
+    } else {
+        const std::optional<double> x = getFloat(take(attrs, QStringLiteral("x")), widthPercent());
+        const std::optional<double> y = getFloat(take(attrs, QStringLiteral("y")), heightPercent());
+        const std::optional<double> w = getFloat(take(attrs, QStringLiteral("width")), widthPercent());
+        const std::optional<double> h = getFloat(take(attrs, QStringLiteral("height")), heightPercent());
+        const std::optional<QString> units = take(attrs, QStringLiteral("maskunits"));
+        if (x && y && w && h) {
+            if (units == QStringLiteral("userSpaceOnUse"))
+                mask->bufferBounds = QRectF(*x, *y, std::max(0.0, *w), std::max(0.0, *h));
+            else
+                warn(QStringLiteral("    objectBoundingBox maskUnits unsupported in ") + currTag_.value_or(QString()));
+        }
+    }
+    warnUnusedAttributes(attrs);
+    addChild(mask, true);
+}
+
+void SvgParser::processShape(const std::shared_ptr<SvgInheritableAttributesNode>& node, SvgAttributes& attrs)
+{
+    processId(*node, attrs);
+    processInheritable(*node, attrs);
+    warnUnusedAttributes(attrs);
+    addChild(node, false);
+}
+
+void SvgParser::processPoly(const QString& name, SvgAttributes& attrs)
+{
+    auto poly = std::make_shared<SvgPoly>(name);
+    if (name == QLatin1String("line")) {
+        const auto number = [&](const char* attr, const PercentRule& percent) {
+            return getFloat(take(attrs, QLatin1String(attr)), percent).value_or(0);
+        };
+        const double x1 = number("x1", widthPercent()), x2 = number("x2", widthPercent());
+        const double y1 = number("y1", heightPercent()), y2 = number("y2", heightPercent());
+        poly->points = {QPointF(x1, y1), QPointF(x2, y2)};
+    } else {
+        poly->close = name == QLatin1String("polygon");
+        QString rest;
+        QList<double> numbers = getFloatList(take(attrs, QStringLiteral("points")).value_or(QString()), {}, &rest)
+                                    .value_or(QList<double>());
+        if (!rest.isEmpty())
+            warn(QStringLiteral("Unexpected characters at end of points:  ") + rest);
+        if (numbers.size() % 2 != 0) {
+            warn(QStringLiteral("Odd number of points to polyline or polygon"));
+            numbers.removeLast();
+        }
+        poly->points.reserve(numbers.size() / 2);
+        for (qsizetype i = 0; i + 1 < numbers.size(); i += 2)
+            poly->points << QPointF(numbers[i], numbers[i + 1]);
+    }
+    processShape(poly, attrs);
+}
+
+void SvgParser::processImage(SvgAttributes& attrs)
+{
+    auto image = std::make_shared<SvgImage>();
+    image->x = getFloat(take(attrs, QStringLiteral("x")), widthPercent()).value_or(0);
+    image->y = getFloat(take(attrs, QStringLiteral("y")), heightPercent()).value_or(0);
+    image->width = getFloat(take(attrs, QStringLiteral("width")), widthPercent()).value_or(0);
+    image->height = getFloat(take(attrs, QStringLiteral("height")), heightPercent()).value_or(0);
+    if (const std::optional<QString> href = take(attrs, QStringLiteral("href"))) {
+        const std::optional<QByteArray> data = decodeDataUri(withoutWhitespace(*href));
+        if (!data) {
+            warn(QStringLiteral("Invalid data: URI in image:  ") + *href);
+            return;
+        }
+        image->imageData = *data;
+    }
+    processShape(image, attrs);
+}
+
+void SvgParser::processText(SvgAttributes& attrs)
+{
+    auto text = std::make_shared<SvgText>();
+    if (std::optional<QList<double>> x = getFloatList(take(attrs, QStringLiteral("x")), widthPercent()))
+        text->root->x = std::move(x);
+    if (std::optional<QList<double>> y = getFloatList(take(attrs, QStringLiteral("y")), heightPercent()))
+        text->root->y = std::move(y);
+    text->warn = warn;
+    processShape(text, attrs);
+    currentText_ = std::make_unique<TextBuilder>(text->root);
+}
+
+bool SvgParser::processTspan(SvgAttributes& attrs)
+{
+    if (!currentText_) {
+        warn(QStringLiteral("Ignoring stray tspan tag"));
+        return false;
+    }
+    auto span = std::make_shared<SvgTextSpan>(QStringLiteral("tspan"));
+    span->dx = getFloatList(take(attrs, QStringLiteral("dx")), widthPercent());
+    span->x = getFloatList(take(attrs, QStringLiteral("x")), widthPercent());
+    span->dy = getFloatList(take(attrs, QStringLiteral("dy")), heightPercent());
+    span->y = getFloatList(take(attrs, QStringLiteral("y")), heightPercent());
+    processInheritableText(*span, attrs);
+    warnUnusedAttributes(attrs);
+    if (currentText_->depth() > std::size_t(maxNesting)) {
+        warnOnce(warnedOnce_, QStringLiteral("nesting"),
+                 QStringLiteral("    Ignoring elements nested deeper than ") + QString::number(maxNesting)
+                     + QStringLiteral(" levels"));
+        return false;
+    }
+    currentText_->startSpan(span);
+    return true;
+}
+
+void SvgParser::processGradient(bool linear, SvgAttributes& attrs)
+{
+    std::shared_ptr<SvgGradientColor> color;
+    if (linear) {
+        auto g = std::make_shared<SvgLinearGradientColor>();
+        g->x1 = getCoordinate(take(attrs, QStringLiteral("x1")));
+        g->x2 = getCoordinate(take(attrs, QStringLiteral("x2")));
+        g->y1 = getCoordinate(take(attrs, QStringLiteral("y1")));
+        g->y2 = getCoordinate(take(attrs, QStringLiteral("y2")));
+        color = g;
+    } else {
+        auto g = std::make_shared<SvgRadialGradientColor>();
+        g->cx = getCoordinate(take(attrs, QStringLiteral("cx")));
+        g->cy = getCoordinate(take(attrs, QStringLiteral("cy")));
+        g->fx = getCoordinate(take(attrs, QStringLiteral("fx")));
+        g->fy = getCoordinate(take(attrs, QStringLiteral("fy")));
+        g->r = getCoordinate(take(attrs, QStringLiteral("r")));
+        color = g;
+    }
+    auto node = std::make_shared<SvgGradientNode>(color);
+    node->parentID = getHref(attrs);
+    if (const std::optional<QString> units = take(attrs, QStringLiteral("gradientunits")))
+        color->objectBoundingBox = *units != QLatin1String("userSpaceOnUse");
+    color->transform = getTransform(std::nullopt, take(attrs, QStringLiteral("gradienttransform")));
+    color->spreadMethod = getSpreadMethod(take(attrs, QStringLiteral("spreadmethod")));
+    processId(*node, attrs);
+    warnUnusedAttributes(attrs);
+    addChild(node, false);
+    currentGradient_ = node;
+}
+
+void SvgParser::processStop(SvgAttributes& attrs)
+{
+    if (!currentGradient_)
+        throw ParseError(QStringLiteral("<stop> outside of gradient"));
+    const QString colorText = take(attrs, QStringLiteral("stop-color")).value_or(QStringLiteral("black")).trimmed();
+    SvgColorPtr color = getSvgColor(colorText);
+    const SvgColor::Kind kind = color->kind();
+    if (kind != SvgColor::Kind::value && kind != SvgColor::Kind::current && kind != SvgColor::Kind::inherit) {
+        warn(QStringLiteral("Illegal color value for gradient stop:  ") + colorText);
+        return;
+    }
+    const int alpha = getAlpha(take(attrs, QStringLiteral("stop-opacity"))).value_or(255);
+    double offset = getFloat(take(attrs, QStringLiteral("offset")), [](double v) { return v / 100; }).value_or(0);
+    offset = std::isnan(offset) ? 0 : std::clamp(offset, 0.0, 1.0);
+    SvgGradientColor& gradient = *currentGradient_->gradient;
+    if (!gradient.stops)
+        gradient.stops.emplace();
+    if (!gradient.stops->isEmpty())
+        offset = std::max(offset, gradient.stops->back().offset);
+    gradient.stops->append(SvgGradientStop{offset, std::move(color), alpha});
+}
+
+void SvgParser::processUse(SvgAttributes& attrs)
+{
+    auto use = std::make_shared<SvgUse>();
+    use->childID = getHref(attrs);
+    processId(*use, attrs);
+    processInheritable(*use, attrs);
+    const std::optional<double> x = getFloat(take(attrs, QStringLiteral("x")), widthPercent());
+    const std::optional<double> y = getFloat(take(attrs, QStringLiteral("y")), heightPercent());
+    if (x || y) {
+        MutableAffine transform = use->transform.value_or(MutableAffine());
+        use->transform = transform.multiplyBy(MutableAffine::translation(x.value_or(0), y.value_or(0)));
+    }
+    use->width = getFloat(take(attrs, QStringLiteral("width")), widthPercent());
+    use->height = getFloat(take(attrs, QStringLiteral("height")), heightPercent());
+    warnUnusedAttributes(attrs);
+    addChild(use, false);
+}
+
+void SvgParser::processElement(TagEntry& entry, SvgAttributes& attrs, bool selfClosing)
+{
+    const QString& name = entry.name;
+    const auto number = [&](const char* attr, const PercentRule& percent) {
+        return getFloat(take(attrs, QLatin1String(attr)), percent);
+    };
+    if (name == QLatin1String("g")) {
+        processGroup(std::make_shared<SvgGroup>(), attrs);
+    } else if (name == QLatin1String("defs")) {
+        processGroup(std::make_shared<SvgDefs>(QStringLiteral("defs")), attrs);
+    } else if (name == QLatin1String("symbol")) {
+        processSymbol(attrs);
+    } else if (name == QLatin1String("mask") || name == QLatin1String("clipPath")) {
+        processMask(attrs, name == QLatin1String("clipPath"));
+    } else if (name == QLatin1String("path")) {
+        processShape(std::make_shared<SvgPath>(take(attrs, QStringLiteral("d")).value_or(QString())), attrs);
+    } else if (name == QLatin1String("rect")) {
+        auto rect = std::make_shared<SvgRect>();
+        rect->x = number("x", widthPercent()).value_or(0);
+        rect->width = number("width", widthPercent()).value_or(0);
+        rect->y = number("y", heightPercent()).value_or(0);
+        rect->height = number("height", heightPercent()).value_or(0);
+        std::optional<double> rx = number("rx", widthPercent());
+        std::optional<double> ry = number("ry", heightPercent());
+        if (!ry)
+            ry = rx;
+        if (!rx)
+            rx = ry;
+        rect->rx = rx.value_or(0);
+        rect->ry = ry.value_or(0);
+        if (rect->rx < 0)
+            rect->rx = rect->ry;
+        if (rect->ry < 0)
+            rect->ry = rect->rx;
+        rect->rx = std::min(rect->rx, rect->width / 2);
+        rect->ry = std::min(rect->ry, rect->height / 2);
+        processShape(rect, attrs);
+    } else if (name == QLatin1String("circle")) {
+        auto circle = std::make_shared<SvgEllipse>(QStringLiteral("circle"));
+        circle->cx = number("cx", widthPercent()).value_or(0);
+        circle->cy = number("cy", heightPercent()).value_or(0);
+        circle->rx = circle->ry = number("r", minPercent()).value_or(0);
+        processShape(circle, attrs);
+    } else if (name == QLatin1String("ellipse")) {
+        auto ellipse = std::make_shared<SvgEllipse>(QStringLiteral("ellipse"));
+        ellipse->cx = number("cx", widthPercent()).value_or(0);
+        ellipse->rx = number("rx", widthPercent()).value_or(0);
+        ellipse->cy = number("cy", heightPercent()).value_or(0);
+        ellipse->ry = number("ry", heightPercent()).value_or(0);
+        processShape(ellipse, attrs);
+    } else if (name == QLatin1String("line") || name == QLatin1String("polyline") || name == QLatin1String("polygon")) {
+        processPoly(name, attrs);
+    } else if (name == QLatin1String("image")) {
+        processImage(attrs);
+    } else if (name == QLatin1String("text")) {
+        processText(attrs);
+    } else if (name == QLatin1String("tspan")) {
+        entry.openedSpan = processTspan(attrs);
+    } else if (name == QLatin1String("style")) {
+        if (!selfClosing)
+            styleText_ = QString();
+    } else if (name == QLatin1String("linearGradient") || name == QLatin1String("radialGradient")) {
+        processGradient(name == QLatin1String("linearGradient"), attrs);
+    } else if (name == QLatin1String("stop")) {
+        processStop(attrs);
+    } else if (name == QLatin1String("use")) {
+        processUse(attrs);
+    } else {
+        warnOnce(warnedTags_, name, QStringLiteral("    Ignoring ") + name + QStringLiteral(" tag(s)"));
+    }
+}
+
+void SvgParser::startTag(const QString& name, const QList<std::pair<QString, QString>>& attributes, bool selfClosing)
+{
+    tagStack_.push_back(TagEntry{parentStack_.size(), name});
+    currTag_ = name;
+    try {
+        SvgAttributes attrs = toMap(attributes);
+        if (name == QLatin1String("svg")) {
+            if (svgTagSeen_)
+                throw ParseError(QStringLiteral("Second <svg> tag in file"));
+            processSvg(attrs);
+        } else if (parentStack_.empty()) {
+            warn(QStringLiteral("    Ignoring ") + name + QStringLiteral(" outside of <svg></svg>"));
+        } else {
+            processElement(tagStack_.back(), attrs, selfClosing);
+        }
+    } catch (const ParseError& e) {
+        warn(e.message());
+    }
+    if (selfClosing) {
+        const TagEntry entry = tagStack_.back();
+        tagStack_.pop_back();
+        parentStack_.resize(entry.parentStackLength);
+        closeElementState(entry);
+    }
+    currTag_.reset();
+}
+
+void SvgParser::closeElementState(const TagEntry& entry)
+{
+    const QString& name = entry.name;
+    if (name == QLatin1String("text")) {
+        currentText_.reset();
+    } else if (name == QLatin1String("style")) {
+        if (styleText_) {
+            const QString text = std::move(*styleText_);
+            styleText_.reset();
+            processStyle(text);
+        }
+    } else if (name == QLatin1String("tspan")) {
+        if (entry.openedSpan && currentText_)
+            currentText_->endSpan();
+    } else if (name == QLatin1String("linearGradient") || name == QLatin1String("radialGradient")) {
+        currentGradient_.reset();
+    }
+}
+
+void SvgParser::endTag(const QString& name)
+{
+    auto match = std::find_if(tagStack_.rbegin(), tagStack_.rend(), [&](const TagEntry& e) { return e.name == name; });
+    if (match == tagStack_.rend()) {
+        warn(QStringLiteral("</") + name + QStringLiteral("> with no corresponding start tag"));
+        return;
+    }
+    for (auto it = tagStack_.rbegin(); it != match; ++it)
+        warn(QStringLiteral("Expected </") + it->name + QStringLiteral(">, saw </") + name + QStringLiteral(">"));
+    const TagEntry entry = *match;
+    tagStack_.erase(std::prev(match.base()), tagStack_.end());
+    parentStack_.resize(std::min(parentStack_.size(), entry.parentStackLength));
+    closeElementState(entry);
+}
+
+void SvgParser::textEvent(const QString& text)
+{
+    if (currentText_)
+        currentText_->appendText(text);
+    if (styleText_)
+        *styleText_ += text;
+}
+
+void SvgParser::buildResult()
+{
+    if (svg_) {
+        svg_->setIDLookup(idLookup_);
+        svg_->stylesheet = stylesheet_;
+    }
+    if (!svgTagSeen_)
+        throw ParseError(QStringLiteral("No <svg> tag"));
+    if (builder_)
+        builder_->build(*svg_);
+}
+
+StringSvgParser::StringSvgParser(QString source, QList<QRegularExpression> exportedIDs, SvgDocumentBuilder* builder,
+                                 SvgWarn warn)
+    : SvgParser(std::move(warn), std::move(exportedIDs), builder), source_(std::move(source))
+{
+}
+
+std::unique_ptr<SvgDOM> StringSvgParser::parse()
+{
+    QXmlStreamReader reader(source_);
+    // Prefixes are stripped from names here, so undeclared ones (a bare "xlink:href") are fine.
+    reader.setNamespaceProcessing(false);
+    const auto localName = [](QStringView qualified) {
+        const qsizetype colon = qualified.indexOf(QLatin1Char(':'));
+        return (colon >= 0 ? qualified.mid(colon + 1) : qualified).toString();
+    };
+    QList<std::pair<QString, QString>> attributes;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            attributes.clear();
+            for (const QXmlStreamAttribute& a : reader.attributes())
+                attributes.emplace_back(a.qualifiedName().toString(), a.value().toString());
+            startTag(localName(reader.qualifiedName()), attributes, false);
+            break;
+        case QXmlStreamReader::EndElement:
+            endTag(localName(reader.qualifiedName()));
+            break;
+        case QXmlStreamReader::Characters:
+            textEvent(reader.text().toString());
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError())
+        throw ParseError(reader.errorString() + QStringLiteral(" at line ") + QString::number(reader.lineNumber())
+                         + QStringLiteral(", column ") + QString::number(reader.columnNumber()));
+    buildResult();
+    return takeDocument();
+}
