@@ -31,6 +31,7 @@ Page {
                 ToolTip.text: T.profile
                 Accessible.name: T.profile
                 Layout.rightMargin: 8
+                onClicked: Nav.push(Qt.createComponent("oblikovka/SignInDemo.qml"), {}, null)
             }
         }
     }

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Brinzola
+
+// The sign-in form: login and password on a card, then "skip", "register" and "signin". The form
+// never closes itself: `vidpovid(code)` tells its owner the outcome (an error code or null).
+ColumnLayout {
+    id: forma
+    signal vidpovid(var code)
+    signal skip()
+    property bool validating: false
+
+    spacing: 12
+
+    Pane {
+        Material.elevation: 2
+        Layout.alignment: Qt.AlignHCenter
+        ColumnLayout {
+            spacing: 8
+            TextField {
+                id: login
+                objectName: "login"
+                Layout.preferredWidth: 300
+                placeholderText: T.login
+                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                focus: true
+                onAccepted: parol.focusInput()
+                onTextChanged: forma.validating = forma.validating || activeFocus
+            }
+            Label {
+                visible: forma.validating && !Oblikovka.loginDiisnyi(login.text)
+                text: "__@__.__"
+                color: "#b00020"
+                font.pixelSize: 12
+            }
+            PasswordField {
+                id: parol
+                Layout.preferredWidth: 300
+                hint: T.password
+                showError: forma.validating
+                onAccepted: forma.uviity()
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Button {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 120
+            flat: true
+            text: T.skip
+            onClicked: forma.skip()
+        }
+        Button {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 120
+            flat: true
+            text: T.register
+            onClicked: Oblikovka.launchUrlIfParent(Oblikovka.posylannya("reiestraciya"))
+        }
+        Button {
+            objectName: "signin"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 120
+            highlighted: true
+            Material.accent: Material.DeepPurple
+            Material.foreground: "white"
+            text: T.signin
+            onClicked: forma.uviity()
+        }
+    }
+
+    function uviity() {
+        validating = true
+        if (!Oblikovka.loginDiisnyi(login.text) || !parol.valid) return
+        Oblikovka.zapytaiZbirnyky(login.text, parol.text, function(code) { forma.vidpovid(code) })
+    }
+}

@@ -1,0 +1,15 @@
+import QtQuick
+import QtQuick.Controls
+import Brinzola
+
+// A message with one "OK" button.
+BrDialog {
+    id: dialog
+    property string text
+    objectName: "message"
+    title: "Повідомлення"
+    contentItem: Label { text: dialog.text; wrapMode: Text.Wrap }
+    footer: DialogButtonBox {
+        Button { flat: true; text: "OK"; onClicked: dialog.zakryty() }
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brinzola
+
+// Sign-out: the password of the current sign-in must be typed again.
+BrDialog {
+    id: dialog
+    objectName: "vyhidDialog"
+    contentItem: ColumnLayout {
+        spacing: 8
+        Label { text: "Для виходу з облікового запису введіть пароль"; wrapMode: Text.Wrap }
+        PasswordField { id: parol; hint: "Пароль"; Layout.preferredWidth: 300 }
+    }
+    footer: DialogButtonBox {
+        Button {
+            objectName: "vyity"
+            flat: true
+            text: T.exit
+            onClicked: Oblikovka.vyiti(parol.text, function(ok) {
+                if (ok) {
+                    dialog.zakryty(true)
+                    Dialogy.showMessage("Успіх")
+                } else {
+                    Dialogy.showMessage("Невірний пароль")
+                }
+            })
+        }
+    }
+}

@@ -1,0 +1,44 @@
+#include "ui/ekrany/opcii/ekran_opcii.h"
+
+#include "platform/opcii.h"
+#include "ui/mova_tema.h"
+
+EkranOpcii::EkranOpcii(QObject* parent) : QObject(parent), tema_(movaTema().tema()) {
+    const std::optional<QString> stored = opcii().getString(opcii_keys::uiMova);
+    if (!stored) {
+        mova_ = "system";
+    } else if (*stored == "uk" || *stored == "en") {
+        mova_ = *stored;
+    } else {
+        return;  // neither supported locale: nothing selected, subtitles shown off
+    }
+    subtitry_ = opcii().getBool(opcii_keys::uiSuprovid).value_or(false);
+}
+
+void EkranOpcii::zberegtyTemu(int tema) {
+    tema_ = tema;
+    emit zminyvsya();
+    movaTema().zberegtyTemu(tema);
+}
+
+void EkranOpcii::zberegty_movu(const QString& kod) {
+    mova_ = kod;
+    emit zminyvsya();
+    movaTema().zberegtyMovu(kod);
+}
+
+void EkranOpcii::zberegty_subtitle(bool on) {
+    subtitry_ = on;
+    emit zminyvsya();
+    if (on)
+        opcii().setBool(opcii_keys::uiSuprovid, true);
+    else
+        opcii().remove(opcii_keys::uiSuprovid);
+}
+
+QString EkranOpcii::fullName(const QString& kod) {
+    if (kod == "en") return "English";
+    if (kod == "uk") return QString::fromUtf8("Українська");
+    if (kod == "system") return "?";
+    return {};
+}

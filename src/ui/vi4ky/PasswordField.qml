@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brinzola
+
+// A password input with an eye button that shows or hides the text. Valid with 2 or more
+// characters; the error text shows only once a validating form asks for it.
+ColumnLayout {
+    id: field
+    property alias text: input.text
+    property string hint
+    property bool obscured: true
+    property bool showError: false
+    readonly property bool valid: Oblikovka.parolDiisnyi(input.text)
+    signal accepted()
+
+    function focusInput() { input.forceActiveFocus() }
+
+    spacing: 2
+    RowLayout {
+        TextField {
+            id: input
+            objectName: "password"
+            Layout.fillWidth: true
+            placeholderText: field.hint
+            echoMode: field.obscured ? TextInput.Password : TextInput.Normal
+            onAccepted: field.accepted()
+        }
+        ToolButton {
+            objectName: "eye"
+            text: field.obscured ? "\u{1F441}" : "\u2298"
+            Accessible.name: field.obscured ? "show" : "hide"
+            onClicked: field.obscured = !field.obscured
+        }
+    }
+    Label {
+        visible: field.showError && !field.valid
+        text: T.password_too_small
+        color: "#b00020"
+        font.pixelSize: 12
+    }
+}
