@@ -34,7 +34,7 @@ def data_attrs(**kv):
     for k, v in kv.items():
         if v is None:
             continue
-        out += f' {k.replace("_", "-") if k.startswith("data") else k}="{v}"'
+        out += f' {k}="{v}"'
     return out
 
 

@@ -72,4 +72,42 @@ TEST_F(Aktyvy, SoundsAreMp3)
     }
 }
 
+// The length a decoder plays, from the LAME header: whole frames less the encoder's delay and
+// padding (44.1 kHz MPEG-1 layer III: 1152 samples a frame).
+double gaplessSeconds(const QByteArray& mp3)
+{
+    qsizetype info = mp3.indexOf("Xing");
+    if (info < 0)
+        info = mp3.indexOf("Info");
+    const qsizetype lame = mp3.indexOf("LAME", info);
+    if (info < 0 || lame < 0 || mp3.size() < lame + 24)
+        return -1;
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(mp3[i]); };
+    const quint32 frames = (byte(info + 8) << 24) | (byte(info + 9) << 16) | (byte(info + 10) << 8) | byte(info + 11);
+    const int delay = (byte(lame + 21) << 4) | (byte(lame + 22) >> 4);
+    const int padding = ((byte(lame + 22) & 0x0F) << 8) | byte(lame + 23);
+    return (frames * 1152.0 - delay - padding) / 44100.0;
+}
+
+struct Dovzhyna {
+    const char* name;
+    double min;
+    double max;
+};
+
+class DovzhynaZvuku : public Aktyvy, public ::testing::WithParamInterface<Dovzhyna> {};
+
+TEST_P(DovzhynaZvuku, LastsAsLongAsItShould)
+{
+    const double seconds = gaplessSeconds(resource(QString::fromLatin1(GetParam().name)));
+    EXPECT_GE(seconds, GetParam().min);
+    EXPECT_LE(seconds, GetParam().max);
+}
+
+INSTANTIATE_TEST_SUITE_P(Efekty, DovzhynaZvuku, ::testing::Values(
+    Dovzhyna{"igry/silent_2_seconds.mp3", 2.0, 2.0},
+    Dovzhyna{"igry/good.mp3", 0.3, 1.0}, Dovzhyna{"igry/bad.mp3", 0.3, 1.0},
+    Dovzhyna{"igry/happy.mp3", 1.0, 2.5}, Dovzhyna{"igry/vyhod_ukr.mp3", 0.8, 2.5},
+    Dovzhyna{aktyvy::nyavkit, 0.4, 1.2}));
+
 } // namespace
