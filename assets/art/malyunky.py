@@ -246,8 +246,8 @@ def lamb(doc, pose, scarf=True):
     # Raised front hoof (pointing or waving).
     if p.hoof:
         ang = {"point": 195, "wave": 230, "up": 255}[p.hoof]
-        body.append(g(rect(-6, -4, 34, 13, 6.5, doc.lin(("#6B6485", "#47415F"), 0, 0, 1, 0), 3)
-                      + rect(22, -4, 9, 13, 4, "#2E2A40"),
+        body.append(g(rect(-6, -6, 36, 16, 8, doc.lin(WOOL, 0, 0, 0, 1), 3.5)
+                      + rect(22, -5, 10, 14, 5, "#47415F", 2.5),
                       f"translate(40 92) rotate({ang})"))
     head = []
     # Ears.
