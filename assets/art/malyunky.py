@@ -249,24 +249,7 @@ def lamb(doc, pose, scarf=True):
         body.append(g(rect(-6, -6, 36, 16, 8, doc.lin(WOOL, 0, 0, 0, 1), 3.5)
                       + rect(22, -5, 10, 14, 5, "#47415F", 2.5),
                       f"translate(40 92) rotate({ang})"))
-    head = []
-    # Ears.
-    for side in (-1, 1):
-        ex = 60 + side * 33
-        head.append(g(ellipse(0, 0, 17, 8.5, doc.lin(FACE), 3) + ellipse(2 * side, 0, 10, 4, "#F59AB5"),
-                      f"translate({ex} 50) rotate({-25 * side})"))
-    # Face.
-    head.append(ellipse(60, 52, 27, 25, doc.rad(FACE, 0.45, 0.35, 0.7), 4))
-    # Tuft.
-    head.append(blob([(47, 29, 10), (60, 24, 11.5), (73, 29, 10), (54, 33, 8), (66, 33, 8)],
-                     doc.rad(WOOL, 0.4, 0.3, 0.7), 4))
-    # Cheeks.
-    head.append(ellipse(41, 62, 6, 4, "#FF8FA8", extra='opacity="0.55"'))
-    head.append(ellipse(79, 62, 6, 4, "#FF8FA8", extra='opacity="0.55"'))
-    head += _eyes(p)
-    # Nose.
-    head.append(path("M55.5,60 Q60,57.5 64.5,60 Q62,65 60,65 Q58,65 55.5,60 Z", "#C8587A"))
-    head.append(_mouth(p))
+    head = _head(doc, p)
     if p.brows:
         head.append(_brows(p.brows))
     if "glasses" in p.props:
@@ -286,6 +269,23 @@ def lamb(doc, pose, scarf=True):
     for e in p.extras:
         parts.append(e(doc))
     return "".join(parts)
+
+
+def _head(doc, p):
+    """Ears, face, tuft, cheeks, eyes, nose and mouth, in the 120 x 150 box of the lamb."""
+    head = []
+    for side in (-1, 1):
+        head.append(g(ellipse(0, 0, 17, 8.5, doc.lin(FACE), 3) + ellipse(2 * side, 0, 10, 4, "#F59AB5"),
+                      f"translate({60 + side * 33} 50) rotate({-25 * side})"))
+    head.append(ellipse(60, 52, 27, 25, doc.rad(FACE, 0.45, 0.35, 0.7), 4))
+    head.append(blob([(47, 29, 10), (60, 24, 11.5), (73, 29, 10), (54, 33, 8), (66, 33, 8)],
+                     doc.rad(WOOL, 0.4, 0.3, 0.7), 4))
+    head.append(ellipse(41, 62, 6, 4, "#FF8FA8", extra='opacity="0.55"'))
+    head.append(ellipse(79, 62, 6, 4, "#FF8FA8", extra='opacity="0.55"'))
+    head += _eyes(p)
+    head.append(path("M55.5,60 Q60,57.5 64.5,60 Q62,65 60,65 Q58,65 55.5,60 Z", "#C8587A"))
+    head.append(_mouth(p))
+    return head
 
 
 def _eyes(p):
@@ -378,19 +378,7 @@ def confetti(seed, count, spread, cy=60):
 
 def lamb_head(doc, cx, cy, scale=1.0, look=(0, 0), mouth="smile"):
     """Just the lamb's head, for the logo and the profile icon."""
-    p = Pose(look=look, mouth=mouth)
-    head = []
-    for side in (-1, 1):
-        head.append(g(ellipse(0, 0, 17, 8.5, doc.lin(FACE), 3) + ellipse(2 * side, 0, 10, 4, "#F59AB5"),
-                      f"translate({60 + side * 33} 50) rotate({-25 * side})"))
-    head.append(ellipse(60, 52, 27, 25, doc.rad(FACE, 0.45, 0.35, 0.7), 4))
-    head.append(blob([(47, 29, 10), (60, 24, 11.5), (73, 29, 10), (54, 33, 8), (66, 33, 8)],
-                     doc.rad(WOOL, 0.4, 0.3, 0.7), 4))
-    head.append(ellipse(41, 62, 6, 4, "#FF8FA8", extra='opacity="0.55"'))
-    head.append(ellipse(79, 62, 6, 4, "#FF8FA8", extra='opacity="0.55"'))
-    head += _eyes(p)
-    head.append(path("M55.5,60 Q60,57.5 64.5,60 Q62,65 60,65 Q58,65 55.5,60 Z", "#C8587A"))
-    head.append(_mouth(p))
+    head = _head(doc, Pose(look=look, mouth=mouth))
     return g("".join(head), f"translate({f(cx)} {f(cy)}) scale({f(scale)}) translate(-60 -50)")
 
 
