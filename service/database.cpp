@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
+
 namespace brinzola::service {
 
 namespace {
@@ -103,13 +106,30 @@ void Transaction::commit() {
 std::int64_t Transaction::lastInsertId() const { return sqlite3_last_insert_rowid(connection); }
 int Transaction::changes() const { return sqlite3_changes(connection); }
 
-Database::Database(std::filesystem::path file) : file(std::move(file)) {
+Database::Database(std::filesystem::path file, Checkpoints checkpoints)
+    : file(std::move(file)), checkpoints(checkpoints) {
   sqlite3* first = openConnection();
   release(first);
   migrate();
+  if (checkpoints == Checkpoints::Background)
+    checkpointer = std::jthread([this](std::stop_token stop) {
+      sqlite3* connection = openConnection();
+      std::mutex sleepMutex;
+      std::condition_variable_any wake;
+      while (!stop.stop_requested()) {
+        std::unique_lock lock(sleepMutex);
+        wake.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; });
+        sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      }
+      sqlite3_close_v2(connection);
+    });
 }
 
 Database::~Database() {
+  if (checkpointer.joinable()) {
+    checkpointer.request_stop();
+    checkpointer.join();
+  }
   for (sqlite3* connection : idle) sqlite3_close_v2(connection);
 }
 
@@ -126,6 +146,7 @@ sqlite3* Database::openConnection() {
     execScript(db,
                "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
                "PRAGMA temp_store=MEMORY;");
+    if (checkpoints == Checkpoints::Background) execScript(db, "PRAGMA wal_autocheckpoint=0;");
   } catch (...) {
     sqlite3_close_v2(db);
     throw;

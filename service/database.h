@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -90,8 +91,13 @@ class Transaction {
 
 class Database {
  public:
+  enum class Checkpoints {
+    Automatic,   // SQLite's own, run by the committing connection (short-lived tools)
+    Background,  // a thread of this object copies the log into the database every second, so no
+                 // request waits for the copy and its fsync
+  };
   // Opens (creating when missing) and brings the schema to the current version.
-  explicit Database(std::filesystem::path file);
+  explicit Database(std::filesystem::path file, Checkpoints checkpoints = Checkpoints::Automatic);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -109,6 +115,8 @@ class Database {
   std::mutex poolMutex;
   std::vector<sqlite3*> idle;
   std::mutex writeMutex;
+  Checkpoints checkpoints;
+  std::jthread checkpointer;
 };
 
 }  // namespace brinzola::service

@@ -14,6 +14,16 @@ void recordDevice(Transaction& tx, std::string_view deviceKey, std::optional<std
       deviceKey, os, accountId, now);
 }
 
+bool deviceNeedsRecord(Transaction& tx, std::string_view deviceKey, std::optional<std::string_view> os,
+                       std::optional<std::int64_t> accountId) {
+  constexpr std::int64_t kLastSeenPrecision = 60;
+  auto st = tx.query("SELECT os, account_id, last_seen FROM devices WHERE imei = ?", deviceKey);
+  if (!st->step()) return true;
+  if (os && st->text(0) != *os) return true;
+  if (accountId && (st->isNull(1) || st->integer(1) != *accountId)) return true;
+  return nowSeconds() - st->integer(2) >= kLastSeenPrecision;
+}
+
 void detachDevice(Transaction& tx, std::string_view deviceKey) {
   tx.exec("UPDATE devices SET account_id = NULL WHERE imei = ?", deviceKey);
 }

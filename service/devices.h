@@ -13,6 +13,11 @@ namespace brinzola::service {
 void recordDevice(Transaction& tx, std::string_view deviceKey, std::optional<std::string_view> os,
                   std::optional<std::int64_t> accountId);
 
+// Whether recordDevice would change anything worth a write: a new device, another os or account, or
+// a last-seen time older than a minute.
+bool deviceNeedsRecord(Transaction& tx, std::string_view deviceKey, std::optional<std::string_view> os,
+                       std::optional<std::int64_t> accountId);
+
 void detachDevice(Transaction& tx, std::string_view deviceKey);
 
 }  // namespace brinzola::service

@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -23,6 +25,21 @@ std::string derivedPublicUrl(const ServerOptions& options, int port, bool tls) {
   if (host == "0.0.0.0" || host == "::") host = "127.0.0.1";
   if (host.find(':') != std::string::npos) host = "[" + host + "]";
   return std::string(tls ? "https://" : "http://") + host + ":" + std::to_string(port);
+}
+
+bool holdsMetadata(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    if (entry.path().extension() == ".json") return true;
+  return false;
+}
+
+// Without --demo-content: the build's content folder, else the one content/build fills by default.
+std::filesystem::path demoContentFolder(const ServerOptions& options) {
+  if (!options.demoContent.empty()) return options.demoContent;
+  for (const char* candidate : {BRINZOLA_BUILD_DEMO_CONTENT, BRINZOLA_SOURCE_DEMO_CONTENT})
+    if (holdsMetadata(candidate)) return candidate;
+  return BRINZOLA_BUILD_DEMO_CONTENT;
 }
 
 // SIGINT and SIGTERM stop the server cleanly; they are taken by one thread with sigwait.
@@ -42,11 +59,11 @@ int serve(const ServerOptions& options) {
   const DataFolder data{options.data};
   const bool fresh = !std::filesystem::exists(data.database());
   data.create();
-  Database db(data.database());
+  Database db(data.database(), Database::Checkpoints::Background);
   if (options.demo) {
     if (fresh) {
       const char* password = std::getenv("BRINZOLA_DEMO_PASSWORD");
-      seedDemo(db, data, options.demoContent, password && *password ? password : kDefaultDemoPassword, std::cerr);
+      seedDemo(db, data, demoContentFolder(options), password && *password ? password : kDefaultDemoPassword, std::cerr);
     } else {
       std::cerr << "demo: " << data.database().string() << " exists; nothing seeded\n";
     }
@@ -63,6 +80,15 @@ int serve(const ServerOptions& options) {
   const int threads = options.threads;
   server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
 
+  // Set before binding: accepted sockets take it from the listening one. Without it a reply written
+  // in two pieces (head, then body) waits for the client's delayed ACK, about 40 ms.
+  server->set_tcp_nodelay(true);
+  int listeningSocket = -1;
+  server->set_socket_options([&listeningSocket](socket_t sock) {
+    httplib::default_socket_options(sock);
+    if (listeningSocket < 0) listeningSocket = sock;
+  });
+
   int port = options.port;
   if (port == 0) port = server->bind_to_any_port(options.host);
   else if (!server->bind_to_port(options.host, port)) port = -1;
@@ -70,6 +96,9 @@ int serve(const ServerOptions& options) {
     std::cerr << "brinzola-service: cannot listen on " << options.host << ':' << options.port << '\n';
     return 1;
   }
+  // The library listens with a backlog of 5: in a burst of new connections the rest wait a second
+  // for their handshake to be retried. Listening again on the same socket raises the backlog.
+  if (listeningSocket >= 0) ::listen(listeningSocket, SOMAXCONN);
   const std::string publicUrl = options.publicUrl.empty() ? derivedPublicUrl(options, port, tls) : options.publicUrl;
   WebService service(db, data, publicUrl, std::cerr);
   service.install(*server);
@@ -90,7 +119,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string error;
-  const auto options = parseServerOptions(args, BRINZOLA_DEFAULT_DEMO_CONTENT, error);
+  const auto options = parseServerOptions(args, error);
   if (!options) {
     std::cerr << "brinzola-service: " << error << '\n' << serverUsage();
     return 2;

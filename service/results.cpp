@@ -2,8 +2,6 @@
 
 #include "accounts.h"
 
-#include <map>
-
 namespace brinzola::service {
 
 namespace {
@@ -79,21 +77,20 @@ int mergeMarks(Transaction& tx, const std::string& owner, const std::vector<Mark
   return stored;
 }
 
-nlohmann::ordered_json resultsCopy(Transaction& tx, const std::string& owner,
-                                   std::optional<std::int64_t> accountId) {
-  struct Entry {
-    std::optional<int> mark;
-    std::optional<std::string> home;
-  };
-  std::map<std::int64_t, std::map<std::int64_t, Entry>> books;
+ResultsCopy readResults(Transaction& tx, const std::string& owner, std::optional<std::int64_t> accountId) {
+  ResultsCopy books;
   auto marks = tx.query("SELECT collection_code, task_id, mark FROM results WHERE owner = ?", owner);
   while (marks->step()) books[marks->integer(0)][marks->integer(1)].mark = static_cast<int>(marks->integer(2));
   if (accountId) {
     auto home = tx.query("SELECT collection_code, task_id, value FROM homework WHERE account_id = ?", *accountId);
     while (home->step()) books[home->integer(0)][home->integer(1)].home = home->text(2);
   }
+  return books;
+}
+
+nlohmann::ordered_json resultsJson(const ResultsCopy& copy) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const auto& [code, tasks] : books) {
+  for (const auto& [code, tasks] : copy) {
     nlohmann::ordered_json taskList = nlohmann::ordered_json::array();
     for (const auto& [task, entry] : tasks) {
       nlohmann::ordered_json item = {{"task_ID", std::to_string(task)}};

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,8 +36,16 @@ std::string deviceOwner(std::string_view deviceKey);
 // Returns how many marks were stored or improved.
 int mergeMarks(Transaction& tx, const std::string& owner, const std::vector<Mark>& marks);
 
-// The owner's complete copy {"books": [...]}, with the account's homework markers under "home".
-nlohmann::ordered_json resultsCopy(Transaction& tx, const std::string& owner,
-                                   std::optional<std::int64_t> accountId);
+// The owner's complete copy: collection -> task -> mark and the account's homework marker.
+struct TaskCopy {
+  std::optional<int> mark;
+  std::optional<std::string> home;
+};
+using ResultsCopy = std::map<std::int64_t, std::map<std::int64_t, TaskCopy>>;
+
+ResultsCopy readResults(Transaction& tx, const std::string& owner, std::optional<std::int64_t> accountId);
+
+// {"books": [{"book_ID", "task": [{"task_ID", "mark", "home"}]}]}, ids and marks as texts.
+nlohmann::ordered_json resultsJson(const ResultsCopy& copy);
 
 }  // namespace brinzola::service

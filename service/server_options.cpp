@@ -18,10 +18,8 @@ bool parseListen(const std::string& text, std::string& host, int& port) {
   return true;
 }
 
-std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& args,
-                                                const std::filesystem::path& defaultDemoContent, std::string& error) {
+std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& args, std::string& error) {
   ServerOptions options;
-  options.demoContent = defaultDemoContent;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const auto value = [&]() -> const std::string* {

@@ -21,12 +21,11 @@ struct ServerOptions {
   std::string tlsKey;
   int threads = 64;
   bool demo = false;
-  std::filesystem::path demoContent;
+  std::filesystem::path demoContent;  // empty: the default folders
 };
 
 // Parses the server's arguments (without the program name); the error text is set on failure.
-std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& args,
-                                                const std::filesystem::path& defaultDemoContent, std::string& error);
+std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& args, std::string& error);
 
 // "HOST:PORT" (an IPv6 host in brackets) -> host and port.
 bool parseListen(const std::string& text, std::string& host, int& port);

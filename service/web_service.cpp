@@ -107,8 +107,24 @@ void WebService::install(httplib::Server& server) {
   });
 
   server.Get(R"(/bookreader/get-books/?)", guarded(&WebService::catalogue));
-  server.Post(R"(/bookreader/check-uncript/?)", guarded(&WebService::check));
-  server.Post(R"(/bookreader/update-uncript/?)", guarded(&WebService::upload));
+  // The library parses form bodies itself only up to 8 KiB, far less than an account check with a few
+  // hundred results; these endpoints read the body and parse the form here, up to the 1 MiB limit.
+  const auto withForm = [](httplib::Server::Handler handler) {
+    return [handler](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+      httplib::Request withBody = req;
+      const bool complete = read([&withBody](const char* data, std::size_t size) {
+        withBody.body.append(data, size);
+        return withBody.body.size() <= kMaxBody;
+      });
+      if (!complete || withBody.body.size() > kMaxBody)
+        return refuse(res, 413, "Request body too large (limit 1 MiB)");
+      if (withBody.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
+        httplib::detail::parse_query_text(withBody.body, withBody.params);
+      handler(withBody, res);
+    };
+  };
+  server.Post(R"(/bookreader/check-uncript/?)", withForm(guarded(&WebService::check)));
+  server.Post(R"(/bookreader/update-uncript/?)", withForm(guarded(&WebService::upload)));
 
   server.Get(R"(/packages/(\d{1,12})\.zip)", [this](const httplib::Request& req, httplib::Response& res) {
     sendFile((data.packages() / (req.matches[1].str() + ".zip")).string(), "application/zip", res);
@@ -182,11 +198,21 @@ void WebService::catalogue(const httplib::Request& req, httplib::Response& res) 
   const std::string os = req.get_param_value("os");
   const Caller caller = authenticate(req.get_param_value("login"), req.get_param_value("pass"));
 
-  Transaction tx(db, Transaction::Kind::Write);
-  if (!deviceKey.empty())
-    recordDevice(tx, deviceKey, os, caller.account ? std::optional(caller.account->id) : std::nullopt);
-  Json answer = caller.refused ? Json{{"PRIZNAK", "1"}} : buildCatalogue(tx, caller.account, publicUrl);
-  tx.commit();
+  // The catalogue is read from one snapshot without the write lock; the device record, when it is
+  // due, is a short write of its own.
+  const auto accountId = caller.account ? std::optional(caller.account->id) : std::nullopt;
+  Json answer;
+  bool recordDue = false;
+  {
+    Transaction tx(db, Transaction::Kind::Read);
+    answer = caller.refused ? Json{{"PRIZNAK", "1"}} : buildCatalogue(tx, caller.account, publicUrl);
+    recordDue = !deviceKey.empty() && deviceNeedsRecord(tx, deviceKey, os, accountId);
+  }
+  if (recordDue) {
+    Transaction tx(db, Transaction::Kind::Write);
+    recordDevice(tx, deviceKey, os, accountId);
+    tx.commit();
+  }
   sendJson(res, 200, answer);
 }
 
@@ -209,16 +235,15 @@ void WebService::check(const httplib::Request& req, httplib::Response& res) {
   Transaction tx(db, Transaction::Kind::Write);
   mergeMarks(tx, owner, parsed.marks);
   if (!deviceKey.empty()) recordDevice(tx, deviceKey, std::nullopt, accountId);
-  Json answer;
+  ResultsCopy copy;
   if (logout == "true") {
     // The device leaves the account; it keeps nothing of the account's marks.
     if (!deviceKey.empty()) detachDevice(tx, deviceKey);
-    answer = {{"books", Json::array()}};
   } else {
-    answer = resultsCopy(tx, owner, accountId);
+    copy = readResults(tx, owner, accountId);
   }
   tx.commit();
-  sendJson(res, 200, answer);
+  sendJson(res, 200, resultsJson(copy));
 }
 
 void WebService::upload(const httplib::Request& req, httplib::Response& res) {
@@ -290,7 +315,9 @@ void WebService::logRequest(const httplib::Request& req, const httplib::Response
   std::snprintf(millis, sizeof millis, "%.2fms", elapsed.count());
   const std::string line = std::string(stamp) + ' ' + req.remote_addr + ' ' + req.method + ' ' +
                            loggablePath(req.path) + ' ' + std::to_string(res.status) + ' ' +
-                           std::to_string(res.body.size()) + ' ' + millis + '\n';
+                           (res.body.empty() && res.has_header("Content-Length") ? res.get_header_value("Content-Length")
+                                                                                 : std::to_string(res.body.size())) +
+                           ' ' + millis + '\n';
   std::lock_guard lock(logMutex);
   log << line << std::flush;
 }

@@ -109,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCheck{"WrongPassword", form(kGoodText, "not-the-password"), 403}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ServiceTest, AccountCheckWithHundredsOfResultsIsAccepted) {
+  std::vector<std::pair<std::string, std::string>> tasks;
+  for (int t = 0; t < 600; ++t) tasks.emplace_back(std::to_string(1000 + t), std::to_string(2 + t % 3));
+  const std::string text = marksText("9002", tasks);
+  ASSERT_GT(text.size(), 16384u);
+  const json copy = checkJson(kDemoLogin, kDemoPassword, "dev-1", text);
+  EXPECT_EQ(markIn(copy, "9002", "1000"), "2");
+  EXPECT_EQ(markIn(copy, "9002", "1599"), "4");
+}
+
 TEST_F(ServiceTest, OversizedBodiesAreRefused) {
   const std::string huge(2 << 20, 'x');
   auto res = service->client().Post("/bookreader/update-uncript", huge, "application/x-www-form-urlencoded");
