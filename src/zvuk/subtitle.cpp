@@ -87,8 +87,12 @@ QList<Subtitle> parseSubtitles(const QString& path) {
     QFile file(cuePath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    return parseSubtitleBytes(file.readAll());
+}
+
+QList<Subtitle> parseSubtitleBytes(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(file.readAll());
+    const QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return {};
     return parseCues(splitLines(text)).value_or(QList<Subtitle>{});

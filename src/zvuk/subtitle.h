@@ -14,6 +14,8 @@ struct Subtitle {
 // Reads the cues of the narration at `path` (its first ".mp3" becomes ".srt"). Any fault in the
 // file gives no cues at all.
 QList<Subtitle> parseSubtitles(const QString& path);
+// The same for the bytes of a cue file.
+QList<Subtitle> parseSubtitleBytes(const QByteArray& bytes);
 
 // The text of the first cue with start < positionMs < end, or "".
 QString subtitleAt(const QList<Subtitle>& subtitles, qint64 positionMs);
