@@ -216,54 +216,75 @@ void WebService::catalogue(const httplib::Request& req, httplib::Response& res) 
   sendJson(res, 200, answer);
 }
 
-void WebService::check(const httplib::Request& req, httplib::Response& res) {
-  if (auto missing = missingField(req, {"login", "pass", "imei", "text", "logout"}); !missing.empty())
-    return refuse(res, 400, "Missing field: " + missing);
-  if (auto oversized = oversizedField(req); !oversized.empty())
-    return refuse(res, 400, "Field too long: " + oversized);
-  const std::string logout = req.get_param_value("logout");
-  if (logout != "true" && logout != "false") return refuse(res, 400, "\"logout\" must be \"true\" or \"false\"");
-  const ParsedMarks parsed = parseMarks(req.get_param_value("text"));
-  if (!parsed.error.empty()) return refuse(res, 400, parsed.error);
-  const std::string deviceKey = req.get_param_value("imei");
-  const Caller caller = authenticate(req.get_param_value("login"), req.get_param_value("pass"));
-  if (caller.refused) return refuse(res, 403, "1");
-  if (!caller.account && deviceKey.empty()) return refuse(res, 400, "A guest needs a device key (\"imei\")");
-
-  const auto accountId = caller.account ? std::optional(caller.account->id) : std::nullopt;
-  const std::string owner = accountId ? accountOwner(*accountId) : deviceOwner(deviceKey);
-  Transaction tx(db, Transaction::Kind::Write);
-  mergeMarks(tx, owner, parsed.marks);
-  if (!deviceKey.empty()) recordDevice(tx, deviceKey, std::nullopt, accountId);
-  ResultsCopy copy;
-  if (logout == "true") {
-    // The device leaves the account; it keeps nothing of the account's marks.
-    if (!deviceKey.empty()) detachDevice(tx, deviceKey);
-  } else {
-    copy = readResults(tx, owner, accountId);
+std::optional<WebService::MarksRequest> WebService::readMarksRequest(const httplib::Request& req,
+                                                                      httplib::Response& res, bool withLogout) {
+  const auto fail = [&res](int status, const std::string& reason) {
+    refuse(res, status, reason);
+    return std::nullopt;
+  };
+  if (auto missing = missingField(req, {"login", "pass", "imei", "text"}); !missing.empty())
+    return fail(400, "Missing field: " + missing);
+  if (withLogout && !req.has_param("logout")) return fail(400, "Missing field: logout");
+  if (auto oversized = oversizedField(req); !oversized.empty()) return fail(400, "Field too long: " + oversized);
+  MarksRequest request;
+  if (withLogout) {
+    const std::string logout = req.get_param_value("logout");
+    if (logout != "true" && logout != "false") return fail(400, "\"logout\" must be \"true\" or \"false\"");
+    request.logout = logout == "true";
   }
+  ParsedMarks parsed = parseMarks(req.get_param_value("text"));
+  if (!parsed.error.empty()) return fail(400, parsed.error);
+  request.marks = std::move(parsed.marks);
+  request.deviceKey = req.get_param_value("imei");
+  const Caller caller = authenticate(req.get_param_value("login"), req.get_param_value("pass"));
+  if (caller.refused) return fail(403, "1");
+  if (!caller.account && request.deviceKey.empty()) return fail(400, "A guest needs a device key (\"imei\")");
+  if (caller.account) request.accountId = caller.account->id;
+  request.owner = request.accountId ? accountOwner(*request.accountId) : deviceOwner(request.deviceKey);
+  return request;
+}
+
+WebService::MarksOutcome WebService::storeMarks(const MarksRequest& request) {
+  // Marks never decrease, so the ones a snapshot already beats need no write; when nothing improves
+  // and the device record is fresh the request takes no write lock at all.
+  MarksOutcome outcome;
+  std::vector<Mark> improving;
+  bool recordDue = false;
+  {
+    Transaction tx(db, Transaction::Kind::Read);
+    outcome.copy = readResults(tx, request.owner, request.accountId);
+    for (const Mark& m : request.marks) {
+      const auto book = outcome.copy.find(m.collection);
+      const TaskCopy* task = nullptr;
+      if (book != outcome.copy.end())
+        if (auto found = book->second.find(m.task); found != book->second.end()) task = &found->second;
+      if (!task || !task->mark || *task->mark < m.mark) improving.push_back(m);
+    }
+    recordDue = !request.deviceKey.empty() && deviceNeedsRecord(tx, request.deviceKey, std::nullopt, request.accountId);
+  }
+  if (improving.empty() && !recordDue && !request.logout) return outcome;
+
+  Transaction tx(db, Transaction::Kind::Write);
+  outcome.stored = mergeMarks(tx, request.owner, improving);
+  if (!request.deviceKey.empty()) recordDevice(tx, request.deviceKey, std::nullopt, request.accountId);
+  if (request.logout && !request.deviceKey.empty()) detachDevice(tx, request.deviceKey);
+  if (outcome.stored > 0) outcome.copy = readResults(tx, request.owner, request.accountId);
   tx.commit();
-  sendJson(res, 200, resultsJson(copy));
+  return outcome;
+}
+
+void WebService::check(const httplib::Request& req, httplib::Response& res) {
+  const auto request = readMarksRequest(req, res, true);
+  if (!request) return;
+  const MarksOutcome outcome = storeMarks(*request);
+  // After "logout" the device leaves the account and keeps nothing of the account's marks.
+  sendJson(res, 200, resultsJson(request->logout ? ResultsCopy{} : outcome.copy));
 }
 
 void WebService::upload(const httplib::Request& req, httplib::Response& res) {
-  if (auto missing = missingField(req, {"login", "pass", "imei", "text"}); !missing.empty())
-    return refuse(res, 400, "Missing field: " + missing);
-  if (auto oversized = oversizedField(req); !oversized.empty())
-    return refuse(res, 400, "Field too long: " + oversized);
-  const ParsedMarks parsed = parseMarks(req.get_param_value("text"));
-  if (!parsed.error.empty()) return refuse(res, 400, parsed.error);
-  const std::string deviceKey = req.get_param_value("imei");
-  const Caller caller = authenticate(req.get_param_value("login"), req.get_param_value("pass"));
-  if (caller.refused) return refuse(res, 403, "1");
-  if (!caller.account && deviceKey.empty()) return refuse(res, 400, "A guest needs a device key (\"imei\")");
-
-  const auto accountId = caller.account ? std::optional(caller.account->id) : std::nullopt;
-  Transaction tx(db, Transaction::Kind::Write);
-  const int stored = mergeMarks(tx, accountId ? accountOwner(*accountId) : deviceOwner(deviceKey), parsed.marks);
-  if (!deviceKey.empty()) recordDevice(tx, deviceKey, std::nullopt, accountId);
-  tx.commit();
-  sendJson(res, 200, {{"status", "ok"}, {"stored", stored}});
+  const auto request = readMarksRequest(req, res, false);
+  if (!request) return;
+  sendJson(res, 200, {{"status", "ok"}, {"stored", storeMarks(*request).stored}});
 }
 
 void WebService::sendFile(const std::string& file, const std::string& contentType, httplib::Response& res) {

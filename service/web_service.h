@@ -5,12 +5,14 @@
 #include "credentials.h"
 #include "data_folder.h"
 #include "database.h"
+#include "results.h"
 #include "web_pages.h"
 
 #include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -30,6 +32,21 @@ class WebService {
     bool refused = false;
     std::optional<Account> account;  // none for a guest
   };
+  struct MarksRequest {
+    std::string deviceKey;
+    std::optional<std::int64_t> accountId;  // none for a guest
+    std::string owner;
+    std::vector<Mark> marks;
+    bool logout = false;
+  };
+  struct MarksOutcome {
+    ResultsCopy copy;
+    int stored = 0;
+  };
+  // The checked fields, marks and caller of a check or upload; on failure the refusal is answered.
+  std::optional<MarksRequest> readMarksRequest(const httplib::Request& req, httplib::Response& res, bool withLogout);
+  MarksOutcome storeMarks(const MarksRequest& request);
+
   Caller authenticate(const std::string& login, const std::string& password);
   std::optional<Visitor> visitor(const httplib::Request& req);
 
