@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ValidatePackageBroken, ::testing::Values(
                       "1\n00:00:00,500 --> 00:00:02,000\nline\nline\n\n2\n00:00:03,000 --> 00:00:04,000\nx\n"; },
               "materials/storage/audio/v1_ukr.srt: subtitles do not parse"},
     BreakCase{"AnimationWithoutAudioUkr",
-              [](Files& f) { replaceIn(f, json, R"("audio_ukr": "/anim/5_4_1_anim.html", )", ""); },
+              [](Files& f) { replaceIn(f, json, R"("audio_ukr": "/anim/5_4_1_anim.html",)", ""); },
               R"(topics[0].tasks[3].variants[0]: required key "audio_ukr" of an animation scene is missing)"},
     BreakCase{"GroupNotANumber", [](Files& f) { replaceIn(f, json, R"("1.1")", R"("a.1")"); },
               "\"variant_number\" a.1 needs whole numbers for its group and step"},
