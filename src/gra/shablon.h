@@ -6,6 +6,7 @@
 #include "svg/render/exported_id_lookup.h"
 #include "svg/render/scalable_image.h"
 
+#include <QDate>
 #include <QHash>
 #include <QObject>
 #include <QPointF>
@@ -75,6 +76,8 @@ class Pyka : public QObject {
     Q_PROPERTY(double y READ y NOTIFY zminylasya)
     Q_PROPERTY(double opacity READ opacity NOTIFY zminylasya)
     Q_PROPERTY(double scale READ scale NOTIFY zminylasya)
+    Q_PROPERTY(bool shapka READ shapka CONSTANT)
+    Q_PROPERTY(bool naMisci READ naMisci NOTIFY zminylasya)
 public:
     static constexpr double spokiiX = 1307, spokiiY = 626;       // rest position
     static constexpr double pomi4nykX = 1238, pomi4nykY = 539;   // the helper's top-left corner
@@ -90,6 +93,9 @@ public:
     double scale() const { return scale_; }
     // At the rest x exactly: the helper shows its first pose and the hand moves without flight.
     bool naMisci() const { return x_ == spokiiX; }
+    // The helper wears the seasonal hat from 1 to 15 January (local date).
+    static bool shapkaNaDen(QDate day) { return day.month() == 1 && day.day() <= 15; }
+    bool shapka() const { return shapkaNaDen(QDate::currentDate()); }
 
     // Hidden at the rest position, small.
     void doSpokoyu();

@@ -58,5 +58,6 @@ ApplicationWindow {
         Nav.stack = stack
         Nav.dialogParent = Overlay.overlay
         applyRouter()
+        if (RozrobkaGry.materials !== "") Nav.push(Qt.resolvedUrl("ekrany/gra/EkranGry.qml"), RozrobkaGry.vlastyvosti())
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/my_app.h"
 
 #include "ui/mova_tema.h"
+#include "svg/qml/scalable_image_widget.h"
 
 #include <QQuickWindow>
 
@@ -27,6 +28,7 @@ void MyApp::registerSingletons() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    registerSvgQmlTypes();
     qmlRegisterSingletonType<Texty>("Brinzola", 1, 0, "T", fromOwner<Texty, &MyApp::texty>);
     qmlRegisterSingletonType<StorinkaDelegat>("Brinzola", 1, 0, "Router",
                                               fromOwner<StorinkaDelegat, &MyApp::router>);

@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Controls
+import Brinzola
+import Brinzola.Svg
+
+// The task screen: the stage of 1366 x 768 units scaled to fit the window and centred on
+// blue-grey. From bottom to top: the scene area (the current variant's template view), the menu
+// overlay, the back button, the task strip, the helper character and the subtitles.
+// Pushed with the topics screen's configuration map, the materials folder, the title, the start
+// task and the topic's tasks (JSON object texts); pops with true after the topic's last task.
+Item {
+    id: ekran
+
+    property var ekranGryUI: ({})
+    property string teka: ""
+    property string nazva: ""
+    property int startovyi: 0
+    property var zavdannya: []
+    property var navResult
+
+    EkranGryLogika {
+        id: gra
+        onZakryty: (result) => Nav.pop(result)
+    }
+
+    Component.onCompleted: {
+        if (!gra.vidkrytyZJson(ekranGryUI, teka, nazva, startovyi, zavdannya)) Nav.pop()
+    }
+    StackView.onDeactivated: gra.deaktyvovano()
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#607D8B"
+    }
+
+    Item {
+        id: stage
+        objectName: "stage"
+        width: 1366
+        height: 768
+        transformOrigin: Item.TopLeft
+        scale: Math.min(ekran.width / width, ekran.height / height)
+        x: (ekran.width - width * scale) / 2
+        y: (ekran.height - height * scale) / 2
+        clip: true
+
+        Rectangle {
+            anchors.fill: parent
+            color: "white"
+        }
+
+        Loader {
+            id: scena
+            anchors.fill: parent
+            source: ekran.pereglyad(gra.shablonName)
+            onLoaded: item.shablon = Qt.binding(() => gra.shablon)
+        }
+
+        MenuGry {
+            anchors.fill: parent
+            gra: gra
+            onSkopiyovano: (text) => snack.pokazaty(text + "\n is copied!")
+        }
+
+        ScalableImageWidget {
+            objectName: "nazad"
+            x: 0
+            y: 10
+            width: implicitWidth
+            height: implicitHeight
+            source: "assets/fonNazad.svg"
+            Accessible.name: T.back
+            Accessible.role: Accessible.Button
+            TapHandler { onTapped: gra.nazad() }
+        }
+
+        SmugaZadach {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 80
+            gra: gra
+        }
+
+        Pomi4nykZliva {
+            objectName: "task_helper"
+            x: 64 - width / 2
+            y: 614 - height / 2
+            nerukhomyi: gra.pomi4nykNerukhomyi
+            kadr: gra.helperFrame
+            Accessible.name: "task_helper"
+            TapHandler { onTapped: gra.peremknutyMenu() }
+        }
+
+        Suprovid_tekstu {
+            visible: gra.suprovid
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: 150
+            anchors.rightMargin: 150
+            anchors.bottomMargin: 100
+            height: 120
+        }
+
+        Rectangle {
+            id: snack
+            function pokazaty(text) {
+                snackText.text = text
+                opacity = 1
+                snackTimer.restart()
+            }
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 90
+            width: snackText.implicitWidth + 32
+            height: snackText.implicitHeight + 20
+            radius: 4
+            color: "#323232"
+            opacity: 0
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+            Text {
+                id: snackText
+                anchors.centerIn: parent
+                color: "white"
+            }
+            Timer {
+                id: snackTimer
+                interval: 2500
+                onTriggered: snack.opacity = 0
+            }
+        }
+    }
+
+    // The view of a template name: the tap templates share one, drag-and-drop and animation have
+    // their own, any other name shows the scene without play.
+    function pereglyad(name) {
+        if (name === "") return ""
+        if (name === "Shablon_1_vubor_pravilnogo" || name === "Shablon_3_multitach")
+            return "../shablony/EkranDotyku.qml"
+        if (name === "Shablon_2_drag_and_drop" || name === "Shablon_5_drag_and_drop")
+            return "../shablony/EkranTyagnyKydai.qml"
+        if (name.indexOf("anim") >= 0) return "../shablony/EkranAnimacii.qml"
+        return "../shablony/ObrazBezDii.qml"
+    }
+}

@@ -1,0 +1,107 @@
+import QtQuick
+import Brinzola
+import Brinzola.Svg
+
+// The menu over the stage: black at 45 %, shown (taking input) while the menu mark is not
+// negative. The title (tapping copies ",<task index>"), repeat with the runs count, next, and the
+// prize (the task's icon for the mark at twice its size) on its background.
+Rectangle {
+    id: menu
+
+    property var gra
+    signal skopiyovano(string text)
+
+    readonly property bool pokazane: gra.menuMark >= 0
+    readonly property var konfig: gra.konfig
+    readonly property var zadacha: gra.zadachi.length > gra.idx ? gra.zadachi[gra.idx] : null
+
+    // Pictures of the configuration map are asset names or their "qrc:/" URLs.
+    function aktyv(value) { return value ? String(value).replace(/^qrc:\//, "") : "" }
+
+    color: "#73000000"
+    opacity: pokazane ? 1 : 0
+    enabled: pokazane
+    Behavior on opacity { NumberAnimation { duration: 500 } }
+
+    MouseArea { anchors.fill: parent }  // the game behind does not take input while shown
+
+    Text {
+        objectName: "nazva"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.topMargin: 25
+        anchors.leftMargin: 80
+        anchors.rightMargin: 20
+        horizontalAlignment: Text.AlignHCenter
+        text: gra.title
+        font.family: "Roboto"
+        font.pixelSize: 34
+        font.bold: true
+        color: "black"
+        style: Text.Outline
+        styleColor: "white"
+        elide: Text.ElideRight
+        TapHandler {
+            onTapped: {
+                kopiya.text = gra.obmen
+                kopiya.selectAll()
+                kopiya.copy()
+                menu.skopiyovano(gra.obmen)
+            }
+        }
+        TextEdit { id: kopiya; visible: false }
+    }
+
+    ScalableImageWidget {
+        objectName: "button_repeat"
+        Accessible.name: "button_repeat"
+        x: menu.konfig.repeat_button_coordinates ? menu.konfig.repeat_button_coordinates.x : 0
+        y: menu.konfig.repeat_button_coordinates ? menu.konfig.repeat_button_coordinates.y : 0
+        width: implicitWidth
+        height: implicitHeight
+        source: menu.aktyv(menu.konfig.button_repeat)
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 10
+            text: "Спроб: " + gra.trials
+            font.pixelSize: 18
+            font.bold: true
+            color: "white"
+        }
+        TapHandler { onTapped: gra.povtory() }
+    }
+
+    ScalableImageWidget {
+        objectName: "button_next"
+        Accessible.name: "button_next"
+        x: menu.konfig.next_button_coordinates ? menu.konfig.next_button_coordinates.x : 0
+        y: menu.konfig.next_button_coordinates ? menu.konfig.next_button_coordinates.y : 0
+        width: implicitWidth
+        height: implicitHeight
+        source: menu.aktyv(menu.konfig.button_next)
+        TapHandler { onTapped: gra.dali() }
+    }
+
+    ScalableImageWidget {
+        objectName: "prize_bg"
+        Accessible.name: "prize_bg"
+        x: menu.konfig.prize_bg_coordinates ? menu.konfig.prize_bg_coordinates.x : 0
+        y: menu.konfig.prize_bg_coordinates ? menu.konfig.prize_bg_coordinates.y : 0
+        width: implicitWidth
+        height: implicitHeight
+        source: menu.aktyv(menu.konfig.prize_bg)
+        TapHandler { onTapped: gra.povtory() }
+    }
+
+    ScalableImageWidget {
+        objectName: "prize"
+        image: menu.zadacha ? IkonkyZavdan.ikonka(Math.abs(gra.menuMark), menu.zadacha.shablon) : IkonkyZavdan.ikonka(1, "")
+        imageScale: 2
+        width: implicitWidth
+        height: implicitHeight
+        x: (menu.konfig.prize_coordinates ? menu.konfig.prize_coordinates.x : 0) - width / 2
+        y: (menu.konfig.prize_coordinates ? menu.konfig.prize_coordinates.y : 0) - height / 2
+        TapHandler { onTapped: gra.povtory() }
+    }
+}

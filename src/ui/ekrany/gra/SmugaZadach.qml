@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import Brinzola
+import Brinzola.Svg
+
+// The task strip along the bottom of the stage: one 80 x 80 item per task of the topic, centred
+// as a row: the current task's highlight, the task's icon for its mark, its number and, for
+// homework, the house. Hovering shows the task's preview; pressing starts that task.
+Item {
+    id: smuga
+
+    property var gra
+
+    ScalableImageWidget {
+        anchors.fill: parent
+        source: "assets/polosaIkonok.svg"
+    }
+
+    Row {
+        anchors.centerIn: parent
+        Repeater {
+            model: smuga.gra.zadachi
+            delegate: Item {
+                id: item
+                required property var modelData
+                required property int index
+                objectName: "zadacha" + index
+                width: 80
+                height: 80
+
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 57
+                    height: 80
+                    color: "#62C2E0"
+                    visible: item.modelData.potochna
+                }
+                ScalableImageWidget {
+                    anchors.centerIn: parent
+                    anchors.verticalCenterOffset: -10
+                    width: implicitWidth
+                    height: implicitHeight
+                    image: IkonkyZavdan.ikonka(item.modelData.mark, item.modelData.shablon)
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 7
+                    text: item.modelData.nomer
+                    font.bold: true
+                    color: "#004E7A"
+                }
+                ScalableImageWidget {
+                    visible: item.modelData.domashnye
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 9
+                    width: 16
+                    height: 16
+                    source: visible ? (item.modelData.mark < 2 ? "assets/domik.svg" : "assets/domikGreen.svg") : ""
+                }
+                HoverHandler { id: hover }
+                TapHandler {
+                    id: tap
+                    onTapped: smuga.gra.vybratyZadachu(item.index)
+                }
+                ToolTip {
+                    visible: (hover.hovered || tap.pressed) && item.modelData.preview !== ""
+                    y: -height - 38
+                    height: 64 + topPadding + bottomPadding
+                    contentItem: Image {
+                        source: item.modelData.preview !== "" ? "file://" + item.modelData.preview : ""
+                        sourceSize.width: 172.5
+                        sourceSize.height: 96
+                        width: 172.5
+                        height: 96
+                        fillMode: Image.PreserveAspectFit
+                    }
+                }
+            }
+        }
+    }
+}
