@@ -17,7 +17,7 @@
 
 namespace {
 
-const QStringList kody{"101", "102", "103", "104", "105", "106"};
+const std::vector<std::string> kody{"101", "102", "103", "104", "105", "106"};
 
 QString demoDir() { return testdirs::binaryDir() + QStringLiteral("/content"); }
 
@@ -25,6 +25,16 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The root's child elements (the scene text keeps the white space between them).
+std::vector<pugi::xml_node> elementy(const pugi::xml_node& root)
+{
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node child : root.children())
+        if (child.type() == pugi::node_element)
+            out.push_back(child);
+    return out;
 }
 
 QString attr(const pugi::xml_node& node, const char* name)
@@ -43,7 +53,7 @@ void perevirytySkladScena(const Scena& scena, const QString& shablon, const QStr
     SCOPED_TRACE(label.toStdString());
     const pugi::xml_node root = scena.document->document_element();
     QStringList reveals, objects;
-    for (pugi::xml_node child : root.children()) {
+    for (const pugi::xml_node& child : elementy(root)) {
         ASSERT_STREQ(child.name(), "g") << "every scene element is a group";
         if (attr(child, "class") == QLatin1String("under_obj"))
             reveals << firstChildClass(child);
@@ -51,28 +61,31 @@ void perevirytySkladScena(const Scena& scena, const QString& shablon, const QStr
             objects << firstChildClass(child);
     }
     int correct = 0;
-    for (pugi::xml_node child : root.children()) {
+    for (const pugi::xml_node& child : elementy(root)) {
         if (!child.attribute("data-correct"))
             continue;
         ++correct;
         EXPECT_EQ(attr(child, "data-correct"), QLatin1String("true"));
-        if (shablon == QLatin1String("Shablon_1_vubor_pravilnogo"))
+        if (shablon == QLatin1String("Shablon_1_vubor_pravilnogo")) {
             EXPECT_TRUE(reveals.contains(firstChildClass(child))) << "no reveal for " << child.attribute("id").value();
+        }
         if (shablon == QLatin1String("Shablon_3_multitach")) {
             EXPECT_EQ(attr(child, "class"), QLatin1String("object")) << "a multi-touch answer leaves the scene";
             EXPECT_TRUE(reveals.contains(firstChildClass(child)));
         }
     }
-    if (shablon == QLatin1String("Shablon_3_multitach"))
-        for (const QString& reveal : reveals)
+    if (shablon == QLatin1String("Shablon_3_multitach")) {
+        for (const QString& reveal : reveals) {
             EXPECT_TRUE(objects.contains(reveal)) << "reveal " << reveal.toStdString() << " has no object";
+        }
+    }
     if (shablon == QLatin1String("Shablon_2_drag_and_drop")) {
-        for (pugi::xml_node child : root.children()) {
+        for (const pugi::xml_node& child : elementy(root)) {
             if (attr(child, "data-obj_type") != QLatin1String("start") || !child.attribute("data-correct"))
                 continue;
             const QString group = attr(child, "data-group_id");
             bool hasEnd = false;
-            for (pugi::xml_node end : root.children())
+            for (const pugi::xml_node& end : elementy(root))
                 hasEnd |= attr(end, "data-obj_type") == QLatin1String("end") && attr(end, "data-group_id") == group;
             EXPECT_TRUE(hasEnd) << "no end picture for group " << group.toStdString();
             // object > placement group > group > drag group
@@ -83,7 +96,7 @@ void perevirytySkladScena(const Scena& scena, const QString& shablon, const QStr
         EXPECT_TRUE(scenario == QLatin1String("copy") || scenario == QLatin1String("move"));
         int ends = 0;
         int solutions = -1;
-        for (pugi::xml_node child : root.children()) {
+        for (const pugi::xml_node& child : elementy(root)) {
             const QString type = attr(child, "data-obj_type");
             ends += type == QLatin1String("end");
             if (type == QLatin1String("start")) {
@@ -92,23 +105,25 @@ void perevirytySkladScena(const Scena& scena, const QString& shablon, const QStr
             }
             if (type == QLatin1String("field")) {
                 const int n = attr(child, "data-group_id").split(QLatin1Char(',')).size();
-                if (solutions >= 0)
+                if (solutions >= 0) {
                     EXPECT_EQ(n, solutions) << "every field lists one group per solution";
+                }
                 solutions = n;
             }
         }
         EXPECT_EQ(ends, 1) << "one check element";
         EXPECT_GE(solutions, 2) << "the demo's fill-and-check scenes accept two solutions";
     }
-    if (shablon != QLatin1String("Shablon_5_drag_and_drop"))
+    if (shablon != QLatin1String("Shablon_5_drag_and_drop")) {
         EXPECT_GT(correct, 0);
+    }
 }
 
-class DemoPaket : public ::testing::TestWithParam<QString> {};
+class DemoPaket : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DemoPaket, InstallsAndPlaysFromItsDescription)
 {
-    const QString kod = GetParam();
+    const QString kod = QString::fromStdString(GetParam());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.path() + QLatin1Char('/') + kod;
@@ -148,9 +163,11 @@ TEST_P(DemoPaket, InstallsAndPlaysFromItsDescription)
                                                       + QStringLiteral("/materials") + source));
                 const Scena& scena = *loaded.scena;
                 EXPECT_FALSE(scena.tekst.contains(QLatin1String("data-scene-lang=\"eng\"")));
-                for (const pugi::xml_node& element : scena.xmlMapId)
-                    if (element.attribute("data-correctsound"))
+                for (const pugi::xml_node& element : scena.xmlMapId) {
+                    if (element.attribute("data-correctsound")) {
                         EXPECT_TRUE(audio(attr(element, "data-correctsound")));
+                    }
+                }
                 const QString scenario = v.scenario().value_or(QString()).isEmpty()
                                                  && v.masterTemplateName() == QLatin1String("Shablon_5_drag_and_drop")
                                              ? QStringLiteral("move")
@@ -167,7 +184,7 @@ TEST_P(DemoPaket, InstallsAndPlaysFromItsDescription)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kolekcii, DemoPaket, ::testing::ValuesIn(kody.begin(), kody.end()),
-                         [](const auto& info) { return info.param.toStdString(); });
+                         [](const auto& info) { return info.param; });
 
 // The catalogue's filters need five or more collections, over several subjects and grades, and
 // guests need some free ones; one collection has twelve topics whose order is numeric.
@@ -177,7 +194,8 @@ TEST(DemoKatalog, CoversWhatTheCatalogueScreenNeeds)
     QSet<int> grades;
     int free = 0;
     int twelveTopics = 0;
-    for (const QString& kod : kody) {
+    for (const std::string& code : kody) {
+        const QString kod = QString::fromStdString(code);
         const QJsonObject meta = QJsonDocument::fromJson(readAll(demoDir() + QLatin1Char('/') + kod + QStringLiteral(".json"))).object();
         subjects << meta.value(QStringLiteral("PREDMET_ID")).toString();
         for (const QJsonValue& g : meta.value(QStringLiteral("YEAR")).toArray())
@@ -185,7 +203,7 @@ TEST(DemoKatalog, CoversWhatTheCatalogueScreenNeeds)
         free += meta.value(QStringLiteral("free")).toBool();
         twelveTopics += meta.value(QStringLiteral("TOPICS")).toObject().size() == 12;
     }
-    EXPECT_GE(kody.size(), 6);
+    EXPECT_GE(kody.size(), 6u);
     EXPECT_GE(subjects.size(), 2);
     EXPECT_GE(grades.size(), 3);
     EXPECT_EQ(free, 2);
