@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QtConcurrent>
 #include <QtDebug>
+#include <functional>
 
 namespace {
 QString tekaIgor(const QString& cacheDir) {
@@ -25,19 +26,34 @@ void writeText(const QString& path, const QString& text) {
         throw ArchiveError("Cannot write " + path + ": " + file.errorString());
 }
 
-void removeFolder(const QString& path) {
-    if (QFileInfo(path).isDir() && !QDir(path).removeRecursively())
-        throw std::runtime_error(("Cannot delete " + path).toStdString());
-}
+bool removeFolder(const QString& path) { return !QFileInfo(path).isDir() || QDir(path).removeRecursively(); }
 
 // Unpacks into the temporary folder, records the version there, and gives the folder its final
 // name in one rename, so a package folder is always complete.
 void unpack(const ZipArchive& archive, const QString& temporary, const QString& target, double versia) {
-    removeFolder(temporary);  // what an interrupted earlier install left
+    if (!removeFolder(temporary)) throw ArchiveError("Cannot delete " + temporary);  // left by an interrupted install
     if (!QDir().mkpath(temporary)) throw ArchiveError("Cannot create folder " + temporary);
     rozpakyiArxiv(archive, temporary);
     writeText(temporary + "/versia.txt", realText(versia));
     if (!QDir().rename(temporary, target)) throw ArchiveError("Cannot rename " + temporary + " to " + target);
+}
+// Runs an install step; a failure is written to C/igry/⟨code⟩.log, the unpacking folder and the
+// archive file are removed, and the install reports false.
+bool attempt(const QString& igry, const QString& kod, const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& error) {
+        const QString reason = QString::fromUtf8(error.what());
+        QFile log(igry + "/" + kod + ".log");
+        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate)) log.write(reason.toUtf8());
+        qWarning().noquote() << "install of collection" << kod << "failed:" << reason;
+        const QString temporary = igry + "/tmp" + kod;
+        if (!removeFolder(temporary))
+            qWarning().noquote() << "install of collection" << kod << ": cannot remove" << temporary;
+        QFile::remove(igry + "/" + kod + ".zip");
+        return false;
+    }
 }
 }  // namespace
 
@@ -51,34 +67,20 @@ QString downloadFile(const QString& url, const QString& path) {
 
 bool rozpakovkaIgor(const ArgumentyUstanovky& a) {
     const QString igry = tekaIgor(a.cacheDir);
-    const QString target = igry + "/" + a.kod;
-    if (QFileInfo(target).isDir()) return true;
+    if (QFileInfo(igry + "/" + a.kod).isDir()) return true;
+    if (!a.arxiv.isEmpty())
+        return attempt(igry, a.kod, [&] { unpack(ZipArchive::fromBytes(a.arxiv), igry + "/tmp" + a.kod, igry + "/" + a.kod, a.versia); });
+    return attempt(igry, a.kod, [&] { downloadFile(a.prefix + a.kod + ".zip", igry + "/" + a.kod + ".zip"); })
+           && vstanovytyZFaylu(a.cacheDir, a.kod, a.versia);
+}
 
-    const QString zipPath = igry + "/" + a.kod + ".zip";
-    const QString temporary = igry + "/tmp" + a.kod;
-    const bool downloaded = a.arxiv.isEmpty();
-    try {
-        if (downloaded) {
-            downloadFile(a.prefix + a.kod + ".zip", zipPath);
-            unpack(ZipArchive::openFile(zipPath), temporary, target, a.versia);
-            QFile::remove(zipPath);
-        } else {
-            unpack(ZipArchive::fromBytes(a.arxiv), temporary, target, a.versia);
-        }
-        return true;
-    } catch (const std::exception& error) {
-        const QString reason = QString::fromUtf8(error.what());
-        QFile log(igry + "/" + a.kod + ".log");
-        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate)) log.write(reason.toUtf8());
-        qWarning().noquote() << "install of collection" << a.kod << "failed:" << reason;
-        try {
-            removeFolder(temporary);
-        } catch (const std::exception&) {
-            qWarning().noquote() << "install of collection" << a.kod << ": cannot remove" << temporary;
-        }
-        if (downloaded) QFile::remove(zipPath);
-        return false;
-    }
+bool vstanovytyZFaylu(const QString& cacheDir, const QString& kod, double versia) {
+    const QString igry = tekaIgor(cacheDir);
+    const QString zipPath = igry + "/" + kod + ".zip";
+    return attempt(igry, kod, [&] {
+        unpack(ZipArchive::openFile(zipPath), igry + "/tmp" + kod, igry + "/" + kod, versia);
+        QFile::remove(zipPath);
+    });
 }
 
 QFuture<bool> zapustyRozpakovku(ArgumentyUstanovky argumenty) {
@@ -90,7 +92,8 @@ bool perevirUstanovku(const QString& cacheDir, const QString& kod) {
 }
 
 bool vydalytyGru(const QString& cacheDir, const QString& kod) {
-    removeFolder(tekaIgor(cacheDir) + "/" + kod);
+    const QString folder = tekaIgor(cacheDir) + "/" + kod;
+    if (!removeFolder(folder)) throw std::runtime_error(("Cannot delete " + folder).toStdString());
     return false;
 }
 

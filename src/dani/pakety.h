@@ -31,6 +31,8 @@ struct ArgumentyUstanovky {
 // unpacking folder nor the archive behind, and writes the reason to C/igry/⟨code⟩.log.
 bool rozpakovkaIgor(const ArgumentyUstanovky& argumenty);
 QFuture<bool> zapustyRozpakovku(ArgumentyUstanovky argumenty);
+// The part of an install after the download: unpacks C/igry/⟨code⟩.zip and deletes it.
+bool vstanovytyZFaylu(const QString& cacheDir, const QString& kod, double versia);
 
 // Whether C/igry/⟨code⟩ exists as a folder (C/igry is created first if missing).
 bool perevirUstanovku(const QString& cacheDir, const QString& kod);

@@ -152,14 +152,16 @@ QFuture<void> HttpClient::download(const QUrl& url, const QString& path, Downloa
     if (progress) connect(reply, &QNetworkReply::downloadProgress, this, progress);
     connect(reply, &QNetworkReply::finished, this, [reply, promise, file, url, openTarget] {
         reply->deleteLater();
-        const bool opened = openTarget();
-        if (opened) file->write(reply->readAll());
-        const bool written = opened && file->flush() && file->error() == QFileDevice::NoError;
+        if (transferBroken(reply)) {
+            file->close();
+            fail(*promise, networkError(reply, url));
+            return;
+        }
+        const bool written = openTarget() && file->write(reply->readAll()) >= 0 && file->flush()
+                             && file->error() == QFileDevice::NoError;
         file->close();
         if (!written)
             fail(*promise, "Cannot write " + file->fileName() + ": " + file->errorString());
-        else if (transferBroken(reply))
-            fail(*promise, networkError(reply, url));
         else
             promise->finish();
     });

@@ -1,23 +1,17 @@
 // Unpacking archives and installing, checking and deleting packages below a cache folder.
 #include "dani/pakety.h"
 #include "dani/rozpakuvannya.h"
+#include "qt_printers.h"
+#include "test_files.h"
 #include "zip_maker.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include "qt_printers.h"
-
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 class Unpacking : public testing::Test {
 protected:
     QString target() const { return folder.path() + "/out/inner"; }

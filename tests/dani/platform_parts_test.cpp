@@ -3,12 +3,12 @@
 #include "platform/device_identity.h"
 #include "platform/encrypted_store.h"
 #include "platform/http_client.h"
+#include "qt_printers.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include "qt_printers.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,18 +18,6 @@ protected:
     QStringList damaged() const { return QDir(path()).entryList({"*.damaged-*"}, QDir::Files); }
     QTemporaryDir folder;
 };
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
-}
 }  // namespace
 
 TEST_F(EncryptedStoreTest, ValuesSurviveAReopenAndAreNotReadableOnDisk) {

@@ -4,10 +4,9 @@
 #include "dani/rezultaty.h"
 #include "dani/shov.h"
 #include "platform/encrypted_store.h"
-
-#include <QTemporaryDir>
 #include "qt_printers.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using nlohmann::ordered_json;

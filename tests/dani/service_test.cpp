@@ -4,10 +4,12 @@
 #include "dani/books_repository.h"
 #include "dani/pakety.h"
 #include "dani/shov.h"
+#include "platform/device_identity.h"
 #include "platform/encrypted_store.h"
 #include "platform/opcii.h"
 #include "qt_printers.h"
 #include "test_dirs.h"
+#include "test_files.h"
 #include "zip_maker.h"
 
 #include <QCryptographicHash>
@@ -43,18 +45,6 @@ T wait(QFuture<T> future) {
 QString serviceBinary() {
     const QString configured = qEnvironmentVariable("BRINZOLA_SERVICE");
     return configured.isEmpty() ? testdirs::binaryDir() + "/service/brinzola-service" : configured;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
 }
 
 QString md5(const QString& text) {
@@ -276,6 +266,43 @@ TEST_F(ServiceTest, ACoverIsFetchedOncePerRun) {
     service->stop();
     QFile::remove(device->shov.diskCopyPath(cover));
     EXPECT_EQ(wait(device->shov.dai(cover)), first);
+
+    // "books.php" addresses go to the network every time: with the service and the disk copy
+    // gone, the second request has nothing.
+    service->start(content);
+    const QString page = service->url + "/?page=books.php";
+    EXPECT_FALSE(wait(device->shov.dai(page)).isEmpty());
+    service->stop();
+    QFile::remove(device->shov.diskCopyPath(page));
+    EXPECT_THROW(wait(device->shov.dai(page)), HttpError);
+}
+
+TEST_F(ServiceTest, AnUnusableAnswerKeepsThePreviousCatalogueAndCredentials) {
+    ASSERT_EQ(device->signIn(), std::nullopt);
+    service->stop();
+    // Answers for other credentials, planted where the offline request reads its disk copy.
+    const QString uri = service->url + "/bookreader/get-books/?login=other%40x.org&pass=pw&imei=" + deviceKey()
+                        + "&os=" + QUrl::toPercentEncoding(operatingSystemText());
+    const std::pair<QByteArray, QString> table[] = {
+        {R"({"PRIZNAK": "Account blocked"})", "Account blocked"},
+        {R"({"PRIZNAK": "1", "CLASSES": {}, "SUBJECTS": {}})", "1"},
+        {R"({"CLASSES": {}, "SUBJECTS": null})", "Classes or subjects are empty"},
+        {"[1, 2]", "4.The answer is not a JSON object"},
+        {R"({"CLASSES": {}, "SUBJECTS": {"1": {}}, "5": {"PREDMET_ID": "1", "YEAR": [1]}})",
+         R"(4.Collection record 5: "HACK" is absent or not an integer)"},
+    };
+    for (const auto& [answer, code] : table) {
+        writeAll(device->shov.diskCopyPath(uri), answer);
+        restart();
+        ASSERT_EQ(device->signIn(), std::nullopt) << "the guest's own disk copy";
+        EXPECT_EQ(device->signIn("other@x.org", "pw"), code);
+        EXPECT_EQ(device->codes(), QList<int>({301})) << code.toStdString();
+        EXPECT_EQ(device->repository.login(), "");
+        EXPECT_EQ(device->sejf.read("login"), "");
+    }
+    writeAll(device->shov.diskCopyPath(uri), "<html>Service unavailable</html>");
+    restart();
+    EXPECT_TRUE(device->signIn("other@x.org", "pw")->startsWith("4.[json.exception.parse_error"));
 }
 
 TEST_F(ServiceTest, ResultsTravelToTheServiceAndBackToAnotherDevice) {

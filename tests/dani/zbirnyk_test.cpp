@@ -1,7 +1,6 @@
 // Catalogue records from a catalogue answer, and the choice of collections to show.
 #include "dani/json_text.h"
 #include "dani/zbirnyk.h"
-
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>
