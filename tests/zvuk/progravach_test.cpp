@@ -23,6 +23,14 @@ struct Player {
     std::unique_ptr<Progravach> progravach;
 };
 
+// Writes the cue file beside the narration "t1_ukr.mp3" in `dir` and gives the narration's path.
+QString narrationWithCues(const QTemporaryDir& dir, const QByteArray& cues) {
+    QFile file(dir.filePath("t1_ukr.srt"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(cues);
+    return dir.filePath("t1_ukr.mp3");
+}
+
 QString readLog() {
     QFile file(Progravach::logFilePath());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -128,12 +136,8 @@ TEST(Play, AFailedStopEndsTheCallWithoutALogLine) {
 
 TEST(Play, OtherCommandsPassThroughAndKeepTheCues) {
     QTemporaryDir dir;
-    QFile file(dir.filePath("t1_ukr.srt"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("1\n00:00:00,000 --> 00:00:05,000\nx\n");
-    file.close();
     Player player;
-    player.progravach->play(dir.filePath("t1_ukr.mp3"));
+    player.progravach->play(narrationWithCues(dir, "1\n00:00:00,000 --> 00:00:05,000\nx\n"));
     player.fake->commands.clear();
     player.progravach->playAsset("igry/vyhod_ukr.mp3");
     player.progravach->pause();
@@ -157,12 +161,9 @@ class GetSubtitle : public ::testing::TestWithParam<SubtitleCase> {};
 
 TEST_P(GetSubtitle, ReadsThePositionOfTheNarrationEntry) {
     QTemporaryDir dir;
-    QFile file(dir.filePath("t1_ukr.srt"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("1\n00:00:00,000 --> 00:00:01,000\nfirst\n\n2\n00:00:01,000 --> 00:00:02,000\nsecond\n");
-    file.close();
     Player player;
-    player.progravach->play(dir.filePath("t1_ukr.mp3"));
+    player.progravach->play(
+        narrationWithCues(dir, "1\n00:00:00,000 --> 00:00:01,000\nfirst\n\n2\n00:00:01,000 --> 00:00:02,000\nsecond\n"));
     player.fake->current.entries = GetParam().entries;
     player.fake->current.currentIndex = GetParam().currentIndex;
     player.fake->current.positionUs = GetParam().positionUs;
