@@ -4,8 +4,17 @@
 
 RasterCache::RasterCache(qint64 byteBudget) : budget(byteBudget) {}
 
+std::size_t RasterCache::RunHash::operator()(const std::vector<const SIRenderable*>& nodes) const {
+    std::size_t seed = nodes.size();
+    for (const SIRenderable* node : nodes) {
+        seed = seed * 1000003u ^ std::hash<const void*>{}(node);
+    }
+    return seed;
+}
+
 void RasterCache::clear() {
     entries.clear();
+    runs.clear();
     seen.clear();
     bytes = 0;
 }
@@ -55,7 +64,19 @@ void RasterCache::paint(Canvas& canvas, const QList<SIRenderablePtr>& renderable
     // group) is painted straight onto the canvas.
     const bool fresh = entries.empty() && seen.empty();
     std::unordered_map<const SIRenderable*, SIRenderablePtr> seenNow;
-    for (const SIRenderablePtr& node : renderables) {
+    for (qsizetype i = 0; i < renderables.size();) {
+        const SIRenderablePtr& node = renderables[i];
+        // A run of renderables that all have rasters is drawn as one.
+        qsizetype end = i;
+        while (end < renderables.size() && entries.count(renderables[end].get()) != 0) {
+            ++end;
+        }
+        if (end - i >= 2) {
+            drawRun(canvas, renderables, i, end);
+            i = end;
+            continue;
+        }
+        ++i;
         const auto found = entries.find(node.get());
         if (found != entries.end()) {
             found->second.lastUse = frame;
@@ -70,10 +91,59 @@ void RasterCache::paint(Canvas& canvas, const QList<SIRenderablePtr>& renderable
         seenNow.emplace(node.get(), node);
     }
     seen = std::move(seenNow);
+    dropUnused();
+}
+
+void RasterCache::drawRun(Canvas& canvas, const QList<SIRenderablePtr>& nodes, qsizetype from, qsizetype to) {
+    std::vector<const SIRenderable*> key;
+    key.reserve(std::size_t(to - from));
+    QRect area;
+    for (qsizetype i = from; i < to; ++i) {
+        Entry& entry = entries.at(nodes[i].get());
+        entry.lastUse = frame;
+        key.push_back(nodes[i].get());
+        area |= QRect(entry.origin, entry.raster.size());
+    }
+    auto found = runs.find(key);
+    if (found == runs.end()) {
+        const qint64 size = qint64(area.width()) * area.height() * 4;
+        if (bytes + size > budget) {
+            for (const SIRenderable* node : key) {
+                const Entry& entry = entries.at(node);
+                canvas.drawDeviceImage(entry.origin, entry.raster);
+            }
+            return;
+        }
+        Run run;
+        run.origin = area.topLeft();
+        run.raster = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        run.raster.fill(Qt::transparent);
+        QPainter painter(&run.raster);
+        for (const SIRenderable* node : key) {
+            const Entry& entry = entries.at(node);
+            painter.drawImage(entry.origin - area.topLeft(), entry.raster);
+        }
+        painter.end();
+        bytes += size;
+        found = runs.emplace(std::move(key), std::move(run)).first;
+    }
+    found->second.lastUse = frame;
+    canvas.drawDeviceImage(found->second.origin, found->second.raster);
+}
+
+void RasterCache::dropUnused() {
     for (auto it = entries.begin(); it != entries.end();) {
         if (it->second.lastUse != frame) {
             bytes -= qint64(it->second.raster.sizeInBytes());
             it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = runs.begin(); it != runs.end();) {
+        if (it->second.lastUse != frame) {
+            bytes -= qint64(it->second.raster.sizeInBytes());
+            it = runs.erase(it);
         } else {
             ++it;
         }

@@ -3,7 +3,9 @@
 // painting a rebuilt image in which only a few renderables changed paints only those again.
 // A raster is kept for a renderable that was painted in the previous paint as well (or in the
 // first paint at a device transform), is valid for one device transform and clip, and is
-// dropped as soon as a paint no longer uses it; the total stays within a byte budget.
+// dropped as soon as a paint no longer uses it; the total stays within a byte budget. Runs of
+// consecutive renderables that all have rasters are also kept composed as one raster, so an
+// image in which one renderable changes costs two composites and the painting of that one.
 #include "svg/render/si_renderable.h"
 
 #include <QImage>
@@ -12,6 +14,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class Canvas;
 
@@ -32,7 +35,18 @@ private:
         QPoint origin;
         quint64 lastUse = 0;
     };
+    struct Run {
+        QImage raster;
+        QPoint origin;
+        quint64 lastUse = 0;
+    };
+    struct RunHash {
+        std::size_t operator()(const std::vector<const SIRenderable*>& nodes) const;
+    };
     bool rasterise(Canvas& canvas, const SIRenderablePtr& node, QRgb currentColor);
+    // Draws the kept rasters of nodes [from, to) as one composed raster.
+    void drawRun(Canvas& canvas, const QList<SIRenderablePtr>& nodes, qsizetype from, qsizetype to);
+    void dropUnused();
 
     qint64 budget;
     qint64 bytes = 0;
@@ -40,6 +54,7 @@ private:
     QTransform device;
     QRect clip;
     std::unordered_map<const SIRenderable*, Entry> entries;
+    std::unordered_map<std::vector<const SIRenderable*>, Run, RunHash> runs;
     // Renderables painted directly in the last paint; kept alive so their addresses stay theirs.
     std::unordered_map<const SIRenderable*, SIRenderablePtr> seen;
 };

@@ -8,12 +8,22 @@
 #include "svg/render/si_masked.h"
 #include "svg/render/si_path.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 std::size_t PathKeyHash::operator()(const PathKey& key) const {
     std::size_t seed = std::size_t(key.kind);
     if (key.kind == PathKey::Kind::pathData) {
-        hashCombine(seed, qHash(key.pathData));
+        // Path data texts are long and are hashed on every build: a sample of their characters
+        // is enough to tell them apart.
+        const qsizetype length = key.pathData.size();
+        hashValue(seed, length);
+        const qsizetype stride = std::max<qsizetype>(1, length / 48);
+        const QChar* data = key.pathData.constData();
+        for (qsizetype i = 0; i < length; i += stride) {
+            seed = seed * 31 + data[i].unicode();
+        }
+        seed = seed * 31 + (length > 0 ? data[length - 1].unicode() : 0);
     }
     for (double v : key.numbers) {
         hashValue(seed, v);

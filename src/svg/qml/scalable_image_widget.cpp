@@ -1,0 +1,163 @@
+#include "svg/qml/scalable_image_widget.h"
+
+#include "svg/render/canvas.h"
+#include "svg/render/scaling_transform.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QQmlEngine>
+
+ScalableImageWidget::ScalableImageWidget(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+    setImplicitSize(1, 1);
+}
+
+ScalableImageWidget::~ScalableImageWidget() {
+    if (shown) {
+        shown->unprepareImages();
+    }
+    if (!source_.isEmpty()) {
+        ScalableImageCache::defaultCache().removeReference(ScalableImageSource(source_));
+    }
+}
+
+void ScalableImageWidget::show(ScalableImagePtr image) {
+    if (image == shown) {
+        return;
+    }
+    if (image) {
+        const int generation = ++showCount;
+        preparing = true;
+        const QPointer<ScalableImageWidget> self(this);
+        image->prepareImages().then(QCoreApplication::instance(), [self, generation] {
+            if (self && self->showCount == generation) {
+                self->preparing = false;
+                self->rasters.clear();  // rasters made before the pictures were decoded
+                self->update();
+            }
+        });
+    }
+    if (shown) {
+        shown->unprepareImages();
+    }
+    shown = std::move(image);
+    rasters.clear();
+    if (lookup_) {
+        lookup_->lookup().setImage(shown);
+    }
+    updateImplicitSize();
+    emit imageChanged();
+    update();
+}
+
+void ScalableImageWidget::setImage(const ScalableImageRef& image) {
+    if (!source_.isEmpty()) {
+        setSource(QString());
+    }
+    show(image.image);
+}
+
+void ScalableImageWidget::setLoading(bool loading) {
+    if (loading_ != loading) {
+        loading_ = loading;
+        emit loadingChanged();
+    }
+}
+
+void ScalableImageWidget::showLoaded(const QFuture<ScalableImagePtr>& load) {
+    try {
+        show(load.result());
+    } catch (const std::exception& e) {
+        qWarning().noquote() << QStringLiteral("Error loading:  ") + QString::fromUtf8(e.what());
+        show(ScalableImage::blank());
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Error loading:  unknown error");
+        show(ScalableImage::blank());
+    }
+    setLoading(false);
+}
+
+void ScalableImageWidget::setSource(const QString& assetName) {
+    if (assetName == source_) {
+        return;
+    }
+    ScalableImageCache& cache = ScalableImageCache::defaultCache();
+    QFuture<ScalableImagePtr> load;
+    if (!assetName.isEmpty()) {
+        load = cache.addReferenceV2(ScalableImageSource(assetName));
+    }
+    if (!source_.isEmpty()) {
+        cache.removeReference(ScalableImageSource(source_));
+    }
+    source_ = assetName;
+    emit sourceChanged();
+    if (assetName.isEmpty()) {
+        show(nullptr);
+        setLoading(false);
+        return;
+    }
+    if (load.isFinished()) {
+        showLoaded(load);
+        return;
+    }
+    show(nullptr);
+    setLoading(true);
+    const QPointer<ScalableImageWidget> self(this);
+    auto whenDone = [self, assetName, load] {
+        if (self && self->source_ == assetName) {
+            self->showLoaded(load);
+        }
+    };
+    load.then(QCoreApplication::instance(), [whenDone](ScalableImagePtr) { whenDone(); })
+        .onFailed(QCoreApplication::instance(), [whenDone] { whenDone(); });
+}
+
+void ScalableImageWidget::setImageScale(qreal scale) {
+    if (scale != imageScale_) {
+        imageScale_ = scale;
+        updateImplicitSize();
+        emit imageScaleChanged();
+    }
+}
+
+void ScalableImageWidget::setLookup(ExportedIDLookupHandle* lookup) {
+    if (lookup != lookup_) {
+        lookup_ = lookup;
+        if (lookup_) {
+            lookup_->lookup().setImage(shown);
+        }
+        emit lookupChanged();
+    }
+}
+
+void ScalableImageWidget::updateImplicitSize() {
+    if (!shown) {
+        setImplicitSize(1, 1);
+        return;
+    }
+    const QRectF viewport = shown->viewport();
+    setImplicitSize(viewport.width() * imageScale_, viewport.height() * imageScale_);
+}
+
+void ScalableImageWidget::paint(QPainter* painter) {
+    if (!shown) {
+        return;
+    }
+    const QSizeF size(width(), height());
+    painter->setClipRect(QRectF(QPointF(0, 0), size));
+    const ScalingTransform transform(size, shown->viewport());
+    if (lookup_) {
+        lookup_->lookup().setTransform(transform);
+        lookup_->lookup().setImage(shown);
+    }
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    Canvas canvas(*painter);
+    transform.applyToCanvas(canvas);
+    shown->paint(canvas, &rasters);
+}
+
+void registerSvgQmlTypes() {
+    qRegisterMetaType<ScalableImageRef>();
+    qmlRegisterType<ScalableImageWidget>("Brinzola.Svg", 1, 0, "ScalableImageWidget");
+    qmlRegisterType<ExportedIDLookupHandle>("Brinzola.Svg", 1, 0, "ExportedIDLookup");
+}

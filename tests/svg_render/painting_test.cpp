@@ -1,0 +1,194 @@
+// Painting: dashing, group layers and blend modes, masks, text placement and decoration.
+#include "render_helpers.h"
+
+#include "svg/render/canvas.h"
+#include "svg/render/si_group.h"
+#include "svg/render/si_path.h"
+#include "svg/render/si_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using Segments = QList<std::pair<double, double>>;
+
+struct DashCase {
+    const char* name;
+    double length;
+    QList<double> dashes;
+    double offset;
+    Segments expected;
+};
+
+class Dashing : public ::testing::TestWithParam<DashCase> {};
+
+TEST_P(Dashing, DrawsTheExpectedSegments) {
+    const DashCase& c = GetParam();
+    EXPECT_EQ(SIPath::dashSegments(c.length, c.dashes, c.offset), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, Dashing,
+    ::testing::Values(DashCase{"offset2", 20, {5, 5}, 2, {{0, 3}, {8, 13}, {18, 20}}},
+                      DashCase{"noOffset", 20, {5, 5}, 0, {{0, 5}, {10, 15}}},
+                      DashCase{"negativeOffset", 12, {4, 2}, -1, {{1, 5}, {7, 11}}},
+                      DashCase{"oddCountRepeatsTwice", 16, {3, 1, 2}, 0, {{0, 3}, {4, 6}, {9, 10}, {12, 15}}},
+                      DashCase{"zeroSumIsSolidElsewhere", 10, {0, 0}, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Dashing, ZeroSumDashesStrokeSolid) {
+    const QImage image = renderSvg(QStringLiteral(R"~(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10">
+        <line x1="0" y1="5" x2="40" y2="5" stroke="#000" stroke-width="4" stroke-dasharray="0 0"/></svg>)~"),
+                                   QSize(40, 10));
+    for (int x = 2; x < 38; x += 3) {
+        EXPECT_EQ(pixelAt(image, x, 5).alpha(), 255) << "x = " << x;
+    }
+}
+
+TEST(GroupLayers, OpacityAndBlendModeOpenTwoLayersAndRestoreBoth) {
+    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(255, 0, 0));
+    QPainter painter(&image);
+    Canvas canvas(painter);
+    auto path = std::make_shared<const CanvasPath>([] {
+        QPainterPath p;
+        p.addRect(0, 0, 20, 20);
+        return p;
+    }());
+    SIPaint green;
+    green.fillColor = SIColor::value(0xff00ff00u);
+    auto child = std::make_shared<const SIPath>(path, std::make_shared<const SIPaint>(green));
+    const SIGroup group({child}, 128, SIBlendMode::multiply, std::nullopt);
+    group.paint(canvas, 0xff000000u);
+    EXPECT_EQ(canvas.saveCount(), 0);
+    painter.end();
+    // Green multiplied onto red is black, shown at half opacity over the red.
+    const QColor c = pixelAt(image, 10, 10);
+    EXPECT_NEAR(c.red(), 127, 2);
+    EXPECT_EQ(c.green(), 0);
+    EXPECT_EQ(c.alpha(), 255);
+}
+
+struct BlendCase {
+    const char* mode;
+    QColor expected;  // orange-red #ff4000 blended onto opaque grey #808080
+};
+
+class BlendModes : public ::testing::TestWithParam<BlendCase> {};
+
+TEST_P(BlendModes, ComposeOntoTheBackdrop) {
+    const BlendCase& c = GetParam();
+    const QString svg = QStringLiteral(R"~(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
+        <rect width="10" height="10" fill="#808080"/>
+        <rect width="10" height="10" fill="#ff4000" style="mix-blend-mode: %1"/></svg>)~")
+                            .arg(QLatin1String(c.mode));
+    const QColor got = pixelAt(renderSvg(svg, QSize(10, 10)), 5, 5);
+    EXPECT_NEAR(got.red(), c.expected.red(), 2) << c.mode;
+    EXPECT_NEAR(got.green(), c.expected.green(), 2) << c.mode;
+    EXPECT_NEAR(got.blue(), c.expected.blue(), 2) << c.mode;
+    EXPECT_EQ(got.alpha(), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BlendModes,
+    ::testing::Values(BlendCase{"normal", QColor(255, 64, 0)}, BlendCase{"multiply", QColor(128, 32, 0)},
+                      BlendCase{"screen", QColor(255, 160, 128)}, BlendCase{"darken", QColor(128, 64, 0)},
+                      BlendCase{"lighten", QColor(255, 128, 128)}, BlendCase{"difference", QColor(127, 64, 128)},
+                      // Non-separable modes (composed by hand): grey has no hue or saturation.
+                      BlendCase{"hue", QColor(128, 128, 128)}, BlendCase{"saturation", QColor(128, 128, 128)},
+                      BlendCase{"color", QColor(255, 83, 25)}, BlendCase{"luminosity", QColor(114, 114, 114)}),
+    [](const auto& info) { return std::string(info.param.mode); });
+
+struct MaskCase {
+    const char* name;
+    const char* maskContent;
+    int expectedAlpha;
+};
+
+class Masks : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(Masks, ScaleTheContentsAlpha) {
+    const MaskCase& c = GetParam();
+    const QString svg = QStringLiteral(R"~(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
+        <mask id="m">%1</mask><rect width="10" height="10" fill="#0000ff" mask="url(#m)"/></svg>)~")
+                            .arg(QLatin1String(c.maskContent));
+    const QColor got = pixelAt(renderSvg(svg, QSize(10, 10)), 5, 5);
+    EXPECT_NEAR(got.alpha(), c.expectedAlpha, 2) << c.name;
+    if (c.expectedAlpha > 0) {
+        EXPECT_EQ(got.blue(), 255);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Masks,
+    ::testing::Values(MaskCase{"whiteHalfAlpha", R"~(<rect width="10" height="10" fill="#fff" fill-opacity="0.5"/>)~", 128},
+                      MaskCase{"greyLuma", R"~(<rect width="10" height="10" fill="#808080"/>)~", 128},
+                      MaskCase{"greyLumaTimesAlpha", R"~(<rect width="10" height="10" fill="#808080" fill-opacity="0.5"/>)~", 64},
+                      MaskCase{"black", R"~(<rect width="10" height="10" fill="#000"/>)~", 0},
+                      MaskCase{"outsideTheMask", R"~(<rect x="20" width="10" height="10" fill="#fff"/>)~", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+SIPaint solid(QRgb argb) {
+    SIPaint p;
+    p.fillColor = SIColor::value(argb);
+    return p;
+}
+
+struct AnchorCase {
+    SITextAnchor anchor;
+    double expectedCentreShift;  // in widths, relative to x
+};
+
+class TextAnchors : public ::testing::TestWithParam<AnchorCase> {};
+
+TEST_P(TextAnchors, PlaceTheSpanAroundItsXWithYOnTheBaseline) {
+    SITextAttributes attributes;
+    attributes.fontSize = 20;
+    attributes.textAnchor = GetParam().anchor;
+    const SITextSpan span(QStringLiteral("Hello"), attributes, std::make_shared<const SIPaint>(solid(0xff000000u)), 100, 50);
+    const QRectF b = span.bounds();
+    ASSERT_GT(b.width(), 10);
+    EXPECT_NEAR(b.center().x(), 100 + GetParam().expectedCentreShift * b.width(), 1e-6);
+    // The baseline lies inside the box, nearer its bottom than its top.
+    EXPECT_LT(b.top(), 50);
+    EXPECT_GT(b.bottom(), 50);
+    EXPECT_GT(50 - b.top(), b.bottom() - 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TextAnchors,
+                         ::testing::Values(AnchorCase{SITextAnchor::start, 0.5}, AnchorCase{SITextAnchor::middle, 0},
+                                           AnchorCase{SITextAnchor::end, -0.5}));
+
+TEST(TextPainting, UnderlineOfGradientTextIsPaintedInTheGradient) {
+    const QImage image = renderSvg(QStringLiteral(R"~(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="60">
+        <linearGradient id="g"><stop offset="0" stop-color="#ff0000"/><stop offset="1" stop-color="#0000ff"/></linearGradient>
+        <text x="10" y="40" font-size="30" text-decoration="underline" fill="url(#g)">____ ____</text></svg>)~"),
+                                   QSize(200, 60));
+    // Below the baseline, where only the underline and the underscores are, the colours run
+    // from red on the left to blue on the right.
+    int reddish = 0, bluish = 0;
+    for (int y = 40; y < 50; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const QColor c = pixelAt(image, x, y);
+            if (c.alpha() > 200 && x < 60 && c.red() > c.blue()) {
+                ++reddish;
+            }
+            if (c.alpha() > 200 && x > 100 && c.blue() > c.red()) {
+                ++bluish;
+            }
+        }
+    }
+    EXPECT_GT(reddish, 10);
+    EXPECT_GT(bluish, 10);
+}
+
+TEST(TextPainting, MultiSpanChunkWithAnchorEndEndsAtItsX) {
+    SITextAttributes attributes;
+    attributes.fontSize = 16;
+    auto paint = std::make_shared<const SIPaint>(solid(0xff000000u));
+    auto a = std::make_shared<const SITextSpan>(QStringLiteral("ab"), attributes, paint, 0, 0);
+    auto b = std::make_shared<const SITextSpan>(QStringLiteral("cd"), attributes, paint, 0, 0);
+    const SIMultiSpanChunk chunk(SITextAnchor::end, {a, b}, 100, 30);
+    EXPECT_NEAR(chunk.bounds().right(), 100, 1e-6);
+    EXPECT_NEAR(chunk.bounds().width(), a->bounds().width() + b->bounds().width(), 1e-6);
+}
+}  // namespace
