@@ -59,21 +59,26 @@ TEST_F(SuprovidTekstu, ShowsTheCueAsBlackTextWithAWhiteHalo) {
     EXPECT_EQ(overlay.text(), "Слухай уважно");
     EXPECT_GE(overlay.implicitHeight(), 50);
 
-    QImage image(1066, int(overlay.implicitHeight()), QImage::Format_ARGB32_Premultiplied);
+    // Given more height than the text needs, the text sits on the bottom edge.
+    overlay.setHeight(200);
+    QImage image(1066, 200, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     overlay.paint(&painter);
     painter.end();
-    int black = 0, white = 0;
+    int black = 0, white = 0, top = image.height();
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
             black += pixel == qRgb(0, 0, 0);
             white += pixel == qRgb(255, 255, 255);
+            if (qAlpha(pixel) > 0)
+                top = qMin(top, y);
         }
     }
     EXPECT_GT(black, 500);
     EXPECT_GT(white, black);  // the 20-wide halo is wider than the strokes of the letters
+    EXPECT_GE(top, 200 - overlay.implicitHeight());
 
     fake->current.positionUs = 6'000'000;
     overlay.refresh();

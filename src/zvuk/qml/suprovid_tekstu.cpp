@@ -84,6 +84,8 @@ void Suprovid_tekstu::paint(QPainter* painter) {
     if (glyphs.isEmpty())
         return;
     painter->setRenderHint(QPainter::Antialiasing);
+    // Text sits on the bottom edge when the item is given more height than the text needs.
+    painter->translate(0, qMax(0.0, height() - implicitHeight()));
     painter->strokePath(glyphs, QPen(Qt::white, haloWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->fillPath(glyphs, Qt::black);
 }
