@@ -85,7 +85,10 @@ int serve(const ServerOptions& options) {
   server->set_tcp_nodelay(true);
   int listeningSocket = -1;
   server->set_socket_options([&listeningSocket](socket_t sock) {
-    httplib::default_socket_options(sock);
+    // SO_REUSEADDR only: the library's default SO_REUSEPORT would let a second service start on
+    // the same port and silently share its requests.
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     if (listeningSocket < 0) listeningSocket = sock;
   });
 

@@ -6,6 +6,7 @@
 # Each is run RUNS times (default 3) for DURATION (default 5s) at 64 connections; the medians are
 # printed with the ratio against the peer.
 # Usage: bench/service/run.sh [path/to/brinzola-service]   (default build/release/service/brinzola-service)
+# BENCH_LOG=FILE keeps the server's request log (one line per request with its time on the server).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 service=${1:-$root/build/release/service/brinzola-service}
@@ -18,6 +19,7 @@ threads=${WRK_THREADS:-2}
 work=$(mktemp -d)
 server_pid=""
 cleanup() {
+  [ -n "${BENCH_LOG:-}" ] && cp "$work/server.log" "$BENCH_LOG"
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
   rm -rf "$work"
 }

@@ -149,3 +149,16 @@ TEST_F(ServiceTest, DatabaseIsVersionedAndInWalMode) {
 
 }  // namespace
 }  // namespace servicetest
+
+namespace servicetest {
+namespace {
+
+TEST_F(ServiceTest, SecondServiceOnTheSamePortRefusesToStart) {
+  const auto second = runService({"--listen", "127.0.0.1:" + std::to_string(service->port()), "--data",
+                                  (tmp.path / "second").string()});
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_NE(second.err.find("cannot listen"), std::string::npos) << second.err;
+}
+
+}  // namespace
+}  // namespace servicetest
