@@ -54,15 +54,13 @@ QFuture<std::optional<QString>> BooksRepository::zapytaiZbirnyky(QString login, 
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     promise->start();
     shov.dai(katalogUri(login, password)).then(this, [this, login, password, promise](QFuture<QByteArray> fetched) mutable {
-        QByteArray bytes;
-        QString failure;
+        std::optional<QString> code;
         try {
-            bytes = fetched.result();
+            const QByteArray bytes = fetched.result();
+            code = pryiniatyVidpovid(bytes, login, password);
         } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
+            code = "4." + QString::fromUtf8(error.what());
         }
-        std::optional<QString> code =
-            failure.isNull() ? pryiniatyVidpovid(bytes, login, password) : std::optional<QString>("4." + failure);
         if (code) {
             resolve(*promise, code);
             return;
@@ -77,7 +75,7 @@ QFuture<std::optional<QString>> BooksRepository::zapytaiZbirnyky(QString login, 
     return promise->future();
 }
 
-// Steps 4 to 6.4 of the request: the answer's error code, or none once the repository holds the
+// Reads a catalogue answer: its error code, or none once the repository holds the
 // new catalogue and the account's credentials.
 std::optional<QString> BooksRepository::pryiniatyVidpovid(const QByteArray& bytes, QString& login, const QString& password) {
     // No bytes at all read as a text that is no JSON, so they fail like any unreadable answer.
