@@ -15,6 +15,16 @@ void fail(QPromise<T>& promise, const QString& message) {
     promise.finish();
 }
 
+// A started promise; already failed when `url` may not be requested.
+template <typename T>
+std::shared_ptr<QPromise<T>> started(const QUrl& url) {
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    QString why;
+    if (!HttpClient::allowed(url, &why)) fail(*promise, why);
+    return promise;
+}
+
 // Qt's error texts may quote the URL; the query (which may hold a password) is cut out of them.
 QString networkError(const QNetworkReply* reply, const QUrl& url) {
     QString text = reply->errorString();
@@ -102,13 +112,8 @@ QNetworkReply* HttpClient::send(const QUrl& url, const QByteArray* formBody) {
 }
 
 QFuture<QByteArray> HttpClient::get(const QUrl& url) {
-    auto promise = std::make_shared<QPromise<QByteArray>>();
-    promise->start();
-    QString why;
-    if (!allowed(url, &why)) {
-        fail(*promise, why);
-        return promise->future();
-    }
+    auto promise = started<QByteArray>(url);
+    if (promise->future().isFinished()) return promise->future();
     QNetworkReply* reply = send(url, nullptr);
     connect(reply, &QNetworkReply::finished, this, [reply, promise, url] {
         reply->deleteLater();
@@ -127,13 +132,8 @@ QFuture<QByteArray> HttpClient::get(const QUrl& url) {
 }
 
 QFuture<void> HttpClient::download(const QUrl& url, const QString& path, DownloadProgress progress) {
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    QString why;
-    if (!allowed(url, &why)) {
-        fail(*promise, why);
-        return promise->future();
-    }
+    auto promise = started<void>(url);
+    if (promise->future().isFinished()) return promise->future();
     QNetworkReply* reply = send(url, nullptr);
     auto file = std::make_shared<QFile>(path);
     // The old file goes once the response has begun to arrive.
@@ -169,13 +169,8 @@ QFuture<void> HttpClient::download(const QUrl& url, const QString& path, Downloa
 }
 
 QFuture<QString> HttpClient::postForm(const QUrl& url, const FormFields& fields) {
-    auto promise = std::make_shared<QPromise<QString>>();
-    promise->start();
-    QString why;
-    if (!allowed(url, &why)) {
-        fail(*promise, why);
-        return promise->future();
-    }
+    auto promise = started<QString>(url);
+    if (promise->future().isFinished()) return promise->future();
     const QByteArray body = formEncode(fields);
     QNetworkReply* reply = send(url, &body);
     connect(reply, &QNetworkReply::finished, this, [reply, promise, url] {
