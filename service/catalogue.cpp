@@ -72,4 +72,9 @@ nlohmann::ordered_json buildCatalogue(Transaction& tx, const std::optional<Accou
   return answer;
 }
 
+std::int64_t catalogueVersion(Transaction& tx) {
+  auto st = tx.query("SELECT version FROM catalogue_version WHERE id = 1");
+  return st->step() ? st->integer(0) : 0;
+}
+
 }  // namespace brinzola::service

@@ -14,4 +14,7 @@ namespace brinzola::service {
 nlohmann::ordered_json buildCatalogue(Transaction& tx, const std::optional<Account>& account,
                                       const std::string& publicUrl);
 
+// Moves on with every change of collections, grants, subjects, grades or an account's login or salt.
+std::int64_t catalogueVersion(Transaction& tx);
+
 }  // namespace brinzola::service

@@ -75,6 +75,33 @@ INSERT INTO subjects(code, name_en, name_uk) VALUES
 INSERT INTO grades(id, name_en, name_uk) VALUES
   (1, '1 grade', '1 клас'), (2, '2 grade', '2 клас'), (3, '3 grade', '3 клас'), (4, '4 grade', '4 клас');
 )sql",
+      // 2: a counter that every change of what a catalogue shows moves on, whichever process makes
+      // the change; the service keeps built catalogues until it moves.
+      R"sql(
+CREATE TABLE catalogue_version(
+  id INTEGER PRIMARY KEY CHECK(id = 1),
+  version INTEGER NOT NULL
+);
+INSERT INTO catalogue_version(id, version) VALUES(1, 0);
+CREATE TRIGGER collections_inserted AFTER INSERT ON collections
+  BEGIN UPDATE catalogue_version SET version = version + 1; END;
+CREATE TRIGGER collections_updated AFTER UPDATE ON collections
+  BEGIN UPDATE catalogue_version SET version = version + 1; END;
+CREATE TRIGGER collections_deleted AFTER DELETE ON collections
+  BEGIN UPDATE catalogue_version SET version = version + 1; END;
+CREATE TRIGGER grants_inserted AFTER INSERT ON grants
+  BEGIN UPDATE catalogue_version SET version = version + 1; END;
+CREATE TRIGGER grants_deleted AFTER DELETE ON grants
+  BEGIN UPDATE catalogue_version SET version = version + 1; END;
+CREATE TRIGGER subjects_inserted AFTER INSERT ON subjects
+  BEGIN UPDATE catalogue_version SET version = version + 1; END;
+CREATE TRIGGER subjects_updated AFTER UPDATE ON subjects
+  BEGIN UPDATE catalogue_version SET version = version + 1; END;
+CREATE TRIGGER grades_inserted AFTER INSERT ON grades
+  BEGIN UPDATE catalogue_version SET version = version + 1; END;
+CREATE TRIGGER accounts_changed AFTER UPDATE OF login, salt ON accounts
+  BEGIN UPDATE catalogue_version SET version = version + 1; END;
+)sql",
   };
   return steps;
 }

@@ -28,9 +28,11 @@ constexpr std::size_t kMaxLogin = 254;
 
 thread_local std::chrono::steady_clock::time_point requestStart;
 
+std::string dumpJson(const Json& body) { return body.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 void sendJson(httplib::Response& res, int status, const Json& body) {
   res.status = status;
-  res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+  res.set_content(dumpJson(body), "application/json; charset=utf-8");
 }
 
 void refuse(httplib::Response& res, int status, const std::string& reason) {
@@ -201,11 +203,20 @@ void WebService::catalogue(const httplib::Request& req, httplib::Response& res) 
   // The catalogue is read from one snapshot without the write lock; the device record, when it is
   // due, is a short write of its own.
   const auto accountId = caller.account ? std::optional(caller.account->id) : std::nullopt;
-  Json answer;
+  std::shared_ptr<const std::string> answer;
   bool recordDue = false;
   {
     Transaction tx(db, Transaction::Kind::Read);
-    answer = caller.refused ? Json{{"PRIZNAK", "1"}} : buildCatalogue(tx, caller.account, publicUrl);
+    if (caller.refused) {
+      answer = std::make_shared<const std::string>(R"({"PRIZNAK":"1"})");
+    } else {
+      const std::int64_t version = catalogueVersion(tx);
+      answer = catalogues.find(accountId.value_or(0), version);
+      if (!answer) {
+        answer = std::make_shared<const std::string>(dumpJson(buildCatalogue(tx, caller.account, publicUrl)));
+        catalogues.store(accountId.value_or(0), version, answer);
+      }
+    }
     recordDue = !deviceKey.empty() && deviceNeedsRecord(tx, deviceKey, os, accountId);
   }
   if (recordDue) {
@@ -213,7 +224,8 @@ void WebService::catalogue(const httplib::Request& req, httplib::Response& res) 
     recordDevice(tx, deviceKey, os, accountId);
     tx.commit();
   }
-  sendJson(res, 200, answer);
+  res.status = 200;
+  res.set_content(*answer, "application/json; charset=utf-8");
 }
 
 std::optional<WebService::MarksRequest> WebService::readMarksRequest(const httplib::Request& req,

@@ -2,6 +2,7 @@
 // The service's HTTP face: the protocol endpoints, packages and covers, the web pages, and the
 // request log (method, path, status, size, time; never query strings or form values).
 #include "accounts.h"
+#include "catalogue_cache.h"
 #include "credentials.h"
 #include "data_folder.h"
 #include "database.h"
@@ -61,6 +62,7 @@ class WebService {
   DataFolder data;
   std::string publicUrl;
   PasswordVerifier verifier;
+  CatalogueCache catalogues;
   std::ostream& log;
   std::mutex logMutex;
 };

@@ -38,11 +38,14 @@ TEST_F(ServiceTest, AdminRoundTrip) {
   EXPECT_EQ(markIn(checkJson(login, "first-pass", "dev-t"), "9001", "900121", "home"), "");
   EXPECT_NE(admin({"devices", login}).out.find("dev-t\t"), std::string::npos);
 
+  const std::string oldSalt = catalogue(login, "first-pass").at("SALT");
   const fs::path passwordFile = tmp.path / "password";
   std::ofstream(passwordFile) << "second-pass\n";
   EXPECT_EQ(admin({"set-password", login, "--password-file", passwordFile.string()}).exitCode, 0);
   EXPECT_EQ(catalogue(login, "first-pass").value("PRIZNAK", ""), "1");
-  EXPECT_EQ(catalogue(login, "second-pass").at("CURRENT_USER"), login);
+  const json renewed = catalogue(login, "second-pass");
+  EXPECT_EQ(renewed.at("CURRENT_USER"), login);
+  EXPECT_NE(renewed.at("SALT"), oldSalt);
 }
 
 TEST_F(ServiceTest, AdminRefusesBadInputAndChangesNothing) {
@@ -141,7 +144,7 @@ TEST_F(ServiceTest, DatabaseIsVersionedAndInWalMode) {
     return value;
   };
   EXPECT_EQ(single("PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(single("PRAGMA user_version"), "1");
+  EXPECT_EQ(single("PRAGMA user_version"), "2");
   EXPECT_EQ(single("SELECT count(*) FROM accounts WHERE password_hash LIKE '$argon2id$%'"), "1");
   EXPECT_EQ(single("SELECT count(*) FROM accounts WHERE password_hash LIKE '%test-demo-pass%'"), "0");
   sqlite3_close(db);
