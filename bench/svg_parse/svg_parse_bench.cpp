@@ -29,7 +29,7 @@ void ignore(const QString&) {}
 void BM_BrinzolaParse(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::unique_ptr<SvgDOM> dom = StringSvgParser(QString::fromUtf8(sceneBytes()), {}, nullptr, ignore).parse();
+        std::unique_ptr<SvgDOM> dom = StringSvgParser(sceneBytes(), {}, nullptr, ignore).parse();
         benchmark::DoNotOptimize(dom.get());
     }
 }
@@ -37,7 +37,7 @@ void BM_BrinzolaParse(benchmark::State& state)
 void BM_BrinzolaParseResolve(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::unique_ptr<SvgDOM> dom = StringSvgParser(QString::fromUtf8(sceneBytes()), {}, nullptr, ignore).parse();
+        std::unique_ptr<SvgDOM> dom = StringSvgParser(sceneBytes(), {}, nullptr, ignore).parse();
         benchmark::DoNotOptimize(dom->resolve(ignore));
     }
 }

@@ -1,9 +1,27 @@
 #include "svg/bnf_lexer.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace {
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The text is a well-formed number; short ones are converted without allocating.
+double toNumber(QStringView text)
+{
+    char buffer[64];
+    if (text.startsWith(QLatin1Char('+')))
+        text = text.mid(1);
+    if (text.size() < qsizetype(sizeof buffer)) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            buffer[i] = char(text[i].unicode());
+        double value = 0;
+        const auto [end, error] = std::from_chars(buffer, buffer + text.size(), value);
+        if (error == std::errc() && end == buffer + text.size())
+            return value;
+    }
+    return text.toDouble();  // out of range: infinity or zero, as the toolkit gives it
+}
 }  // namespace
 
 QString lexerErrorMessage(const QString& message, const QString& text, int position)
@@ -69,7 +87,7 @@ std::optional<double> BnfLexer::tryNumber()
             p = q;
         }
     }
-    const double value = QStringView(text_).mid(pos_, p - pos_).toDouble();
+    const double value = toNumber(QStringView(text_).mid(pos_, p - pos_));
     pos_ = p;
     return value;
 }

@@ -189,32 +189,33 @@ std::optional<SIFillType> GenericParser::getFillType(const std::optional<QString
     return std::nullopt;
 }
 
-std::optional<SIStrokeCap> GenericParser::getStrokeCap(const std::optional<QString>& text)
+namespace {
+// A keyword of a small table, trimmed and case-insensitive; another value raises "<what>  <text>".
+template <class T>
+std::optional<T> keyword(const std::optional<QString>& text, std::initializer_list<std::pair<const char*, T>> table,
+                         const char* what)
 {
     if (!text || *text == inheritText)
         return std::nullopt;
     const QString value = text->trimmed().toLower();
-    if (value == QLatin1String("butt"))
-        return SIStrokeCap::butt;
-    if (value == QLatin1String("round"))
-        return SIStrokeCap::round;
-    if (value == QLatin1String("square"))
-        return SIStrokeCap::square;
-    throw ParseError(QStringLiteral("Invalid stroke cap value:  ") + *text);
+    for (const auto& [name, result] : table) {
+        if (value == QLatin1String(name))
+            return result;
+    }
+    throw ParseError(QLatin1String(what) + QStringLiteral("  ") + *text);
+}
+}  // namespace
+
+std::optional<SIStrokeCap> GenericParser::getStrokeCap(const std::optional<QString>& text)
+{
+    return keyword<SIStrokeCap>(text, {{"butt", SIStrokeCap::butt}, {"round", SIStrokeCap::round}, {"square", SIStrokeCap::square}},
+                                "Invalid stroke cap value:");
 }
 
 std::optional<SIStrokeJoin> GenericParser::getStrokeJoin(const std::optional<QString>& text)
 {
-    if (!text || *text == inheritText)
-        return std::nullopt;
-    const QString value = text->trimmed().toLower();
-    if (value == QLatin1String("miter"))
-        return SIStrokeJoin::miter;
-    if (value == QLatin1String("round"))
-        return SIStrokeJoin::round;
-    if (value == QLatin1String("bevel"))
-        return SIStrokeJoin::bevel;
-    throw ParseError(QStringLiteral("Invalid stroke join value:  ") + *text);
+    return keyword<SIStrokeJoin>(text, {{"miter", SIStrokeJoin::miter}, {"round", SIStrokeJoin::round}, {"bevel", SIStrokeJoin::bevel}},
+                                 "Invalid stroke join value:");
 }
 
 std::optional<QStringList> GenericParser::getStringList(const std::optional<QString>& text)

@@ -89,46 +89,18 @@ SIGradientSpreadMethod SvgGradientColor::effectiveSpreadMethod() const
         .value_or(SIGradientSpreadMethod::pad);
 }
 
-SvgCoordinate SvgLinearGradientColor::effectiveX1() const
+template <class G>
+std::optional<SvgCoordinate> SvgGradientColor::chainCoordinate(std::optional<SvgCoordinate> G::*field) const
 {
-    return fromChain<SvgLinearGradientColor, SvgCoordinate>([](const SvgLinearGradientColor& g) { return g.x1; }, true)
-        .value_or(SvgCoordinate{0, false});
+    return fromChain<G, SvgCoordinate>([field](const G& g) { return g.*field; }, true);
 }
-SvgCoordinate SvgLinearGradientColor::effectiveY1() const
-{
-    return fromChain<SvgLinearGradientColor, SvgCoordinate>([](const SvgLinearGradientColor& g) { return g.y1; }, true)
-        .value_or(SvgCoordinate{0, false});
-}
-SvgCoordinate SvgLinearGradientColor::effectiveX2() const
-{
-    return fromChain<SvgLinearGradientColor, SvgCoordinate>([](const SvgLinearGradientColor& g) { return g.x2; }, true)
-        .value_or(SvgCoordinate{1, false});
-}
-SvgCoordinate SvgLinearGradientColor::effectiveY2() const
-{
-    return fromChain<SvgLinearGradientColor, SvgCoordinate>([](const SvgLinearGradientColor& g) { return g.y2; }, true)
-        .value_or(SvgCoordinate{0, false});
-}
-SvgCoordinate SvgRadialGradientColor::effectiveCx() const
-{
-    return fromChain<SvgRadialGradientColor, SvgCoordinate>([](const SvgRadialGradientColor& g) { return g.cx; }, true)
-        .value_or(SvgCoordinate{0.5, false});
-}
-SvgCoordinate SvgRadialGradientColor::effectiveCy() const
-{
-    return fromChain<SvgRadialGradientColor, SvgCoordinate>([](const SvgRadialGradientColor& g) { return g.cy; }, true)
-        .value_or(SvgCoordinate{0.5, false});
-}
-SvgCoordinate SvgRadialGradientColor::effectiveR() const
-{
-    return fromChain<SvgRadialGradientColor, SvgCoordinate>([](const SvgRadialGradientColor& g) { return g.r; }, true)
-        .value_or(SvgCoordinate{0.5, false});
-}
-std::optional<SvgCoordinate> SvgRadialGradientColor::effectiveFx() const
-{
-    return fromChain<SvgRadialGradientColor, SvgCoordinate>([](const SvgRadialGradientColor& g) { return g.fx; }, true);
-}
-std::optional<SvgCoordinate> SvgRadialGradientColor::effectiveFy() const
-{
-    return fromChain<SvgRadialGradientColor, SvgCoordinate>([](const SvgRadialGradientColor& g) { return g.fy; }, true);
-}
+
+SvgCoordinate SvgLinearGradientColor::effectiveX1() const { return chainCoordinate(&SvgLinearGradientColor::x1).value_or(SvgCoordinate{0, false}); }
+SvgCoordinate SvgLinearGradientColor::effectiveY1() const { return chainCoordinate(&SvgLinearGradientColor::y1).value_or(SvgCoordinate{0, false}); }
+SvgCoordinate SvgLinearGradientColor::effectiveX2() const { return chainCoordinate(&SvgLinearGradientColor::x2).value_or(SvgCoordinate{1, false}); }
+SvgCoordinate SvgLinearGradientColor::effectiveY2() const { return chainCoordinate(&SvgLinearGradientColor::y2).value_or(SvgCoordinate{0, false}); }
+SvgCoordinate SvgRadialGradientColor::effectiveCx() const { return chainCoordinate(&SvgRadialGradientColor::cx).value_or(SvgCoordinate{0.5, false}); }
+SvgCoordinate SvgRadialGradientColor::effectiveCy() const { return chainCoordinate(&SvgRadialGradientColor::cy).value_or(SvgCoordinate{0.5, false}); }
+SvgCoordinate SvgRadialGradientColor::effectiveR() const { return chainCoordinate(&SvgRadialGradientColor::r).value_or(SvgCoordinate{0.5, false}); }
+std::optional<SvgCoordinate> SvgRadialGradientColor::effectiveFx() const { return chainCoordinate(&SvgRadialGradientColor::fx); }
+std::optional<SvgCoordinate> SvgRadialGradientColor::effectiveFy() const { return chainCoordinate(&SvgRadialGradientColor::fy); }

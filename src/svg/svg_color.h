@@ -100,6 +100,9 @@ protected:
     // yields a value.
     template <class G, class T, class Get>
     std::optional<T> fromChain(Get get, bool sameKind) const;
+    // A coordinate through ancestors of the same kind only.
+    template <class G>
+    std::optional<SvgCoordinate> chainCoordinate(std::optional<SvgCoordinate> G::*field) const;
 
 private:
     std::shared_ptr<SvgGradientColor> parent_;

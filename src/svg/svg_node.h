@@ -7,6 +7,10 @@
 // resolved forms and may reach one node through several `use`s; such a node is then shared by the
 // groups that refer to it, never copied. Resolution never creates a cycle: a reference to a node
 // already being resolved is dropped with a warning.
+//
+// After resolution a tree holds no SvgUse, SvgDefs or SvgGradientNode, except inside the content of
+// a mask that the resolution limits (maxResolveDepth, maxResolveCalls) cut short: walkers of a
+// resolved tree skip those kinds.
 #include "svg/affine.h"
 #include "svg/svg_boundary.h"
 #include "svg/svg_paint.h"

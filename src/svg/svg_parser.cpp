@@ -12,14 +12,11 @@
 #include <numbers>
 
 namespace {
-std::optional<QString> take(SvgAttributes& attrs, const QString& name)
+std::optional<QString> take(SvgAttributes& attrs, QStringView name) { return attrs.take(name); }
+
+bool hasUpper(QStringView text)
 {
-    const auto it = attrs.find(name);
-    if (it == attrs.end())
-        return std::nullopt;
-    QString value = std::move(*it);
-    attrs.erase(it);
-    return value;
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isUpper(); });
 }
 
 const QHash<QString, SIBlendMode>& blendModes()
@@ -264,11 +261,10 @@ std::optional<QString> SvgParser::getHref(SvgAttributes& attrs)
 SvgAttributes SvgParser::toMap(const QList<std::pair<QString, QString>>& attributes)
 {
     SvgAttributes map;
-    map.reserve(attributes.size());
     for (const auto& [qualified, value] : attributes) {
         const qsizetype colon = qualified.indexOf(QLatin1Char(':'));
-        const QString name = colon > 0 ? qualified.mid(colon + 1) : qualified;
-        map.insert(name.toLower(), value);
+        QString name = colon > 0 ? qualified.mid(colon + 1) : qualified;
+        map.insert(hasUpper(name) ? name.toLower() : std::move(name), value);
     }
     if (const std::optional<QString> style = take(map, QStringLiteral("style")))
         parseStyle(*style, map);
@@ -305,7 +301,7 @@ void SvgParser::warnOnce(QSet<QString>& seen, const QString& key, const QString&
 
 void SvgParser::warnUnusedAttributes(const SvgAttributes& attrs)
 {
-    QStringList names = attrs.keys();
+    QStringList names = attrs.names();
     names.sort();
     const QString tag = currTag_.value_or(QString());
     for (const QString& name : names) {
@@ -544,8 +540,8 @@ void SvgParser::addChild(const SvgNodePtr& node, bool container)
 
 void SvgParser::processSvg(SvgAttributes& attrs)
 {
-    for (const char* dropped : {"xmlns", "xlink", "version", "id"})
-        attrs.remove(QLatin1String(dropped));
+    for (const char16_t* dropped : {u"xmlns", u"xlink", u"version", u"id"})
+        attrs.take(QStringView(dropped));
     const std::optional<double> width = getFloat(take(attrs, QStringLiteral("width")));
     const std::optional<double> height = getFloat(take(attrs, QStringLiteral("height")));
     const std::optional<QRectF> viewBox = getViewbox(take(attrs, QStringLiteral("viewbox")));
@@ -648,11 +644,11 @@ void SvgParser::processPoly(const QString& name, SvgAttributes& attrs)
 {
     auto poly = std::make_shared<SvgPoly>(name);
     if (name == QLatin1String("line")) {
-        const auto number = [&](const char* attr, const PercentRule& percent) {
-            return getFloat(take(attrs, QLatin1String(attr)), percent).value_or(0);
+        const auto number = [&](const char16_t* attr, const PercentRule& percent) {
+            return getFloat(take(attrs, QStringView(attr)), percent).value_or(0);
         };
-        const double x1 = number("x1", widthPercent()), x2 = number("x2", widthPercent());
-        const double y1 = number("y1", heightPercent()), y2 = number("y2", heightPercent());
+        const double x1 = number(u"x1", widthPercent()), x2 = number(u"x2", widthPercent());
+        const double y1 = number(u"y1", heightPercent()), y2 = number(u"y2", heightPercent());
         poly->points = {QPointF(x1, y1), QPointF(x2, y2)};
     } else {
         poly->close = name == QLatin1String("polygon");
@@ -799,8 +795,8 @@ void SvgParser::processUse(SvgAttributes& attrs)
 void SvgParser::processElement(TagEntry& entry, SvgAttributes& attrs, bool selfClosing)
 {
     const QString& name = entry.name;
-    const auto number = [&](const char* attr, const PercentRule& percent) {
-        return getFloat(take(attrs, QLatin1String(attr)), percent);
+    const auto number = [&](const char16_t* attr, const PercentRule& percent) {
+        return getFloat(take(attrs, QStringView(attr)), percent);
     };
     if (name == QLatin1String("g")) {
         processGroup(std::make_shared<SvgGroup>(), attrs);
@@ -814,12 +810,12 @@ void SvgParser::processElement(TagEntry& entry, SvgAttributes& attrs, bool selfC
         processShape(std::make_shared<SvgPath>(take(attrs, QStringLiteral("d")).value_or(QString())), attrs);
     } else if (name == QLatin1String("rect")) {
         auto rect = std::make_shared<SvgRect>();
-        rect->x = number("x", widthPercent()).value_or(0);
-        rect->width = number("width", widthPercent()).value_or(0);
-        rect->y = number("y", heightPercent()).value_or(0);
-        rect->height = number("height", heightPercent()).value_or(0);
-        std::optional<double> rx = number("rx", widthPercent());
-        std::optional<double> ry = number("ry", heightPercent());
+        rect->x = number(u"x", widthPercent()).value_or(0);
+        rect->width = number(u"width", widthPercent()).value_or(0);
+        rect->y = number(u"y", heightPercent()).value_or(0);
+        rect->height = number(u"height", heightPercent()).value_or(0);
+        std::optional<double> rx = number(u"rx", widthPercent());
+        std::optional<double> ry = number(u"ry", heightPercent());
         if (!ry)
             ry = rx;
         if (!rx)
@@ -835,16 +831,16 @@ void SvgParser::processElement(TagEntry& entry, SvgAttributes& attrs, bool selfC
         processShape(rect, attrs);
     } else if (name == QLatin1String("circle")) {
         auto circle = std::make_shared<SvgEllipse>(QStringLiteral("circle"));
-        circle->cx = number("cx", widthPercent()).value_or(0);
-        circle->cy = number("cy", heightPercent()).value_or(0);
-        circle->rx = circle->ry = number("r", minPercent()).value_or(0);
+        circle->cx = number(u"cx", widthPercent()).value_or(0);
+        circle->cy = number(u"cy", heightPercent()).value_or(0);
+        circle->rx = circle->ry = number(u"r", minPercent()).value_or(0);
         processShape(circle, attrs);
     } else if (name == QLatin1String("ellipse")) {
         auto ellipse = std::make_shared<SvgEllipse>(QStringLiteral("ellipse"));
-        ellipse->cx = number("cx", widthPercent()).value_or(0);
-        ellipse->rx = number("rx", widthPercent()).value_or(0);
-        ellipse->cy = number("cy", heightPercent()).value_or(0);
-        ellipse->ry = number("ry", heightPercent()).value_or(0);
+        ellipse->cx = number(u"cx", widthPercent()).value_or(0);
+        ellipse->rx = number(u"rx", widthPercent()).value_or(0);
+        ellipse->cy = number(u"cy", heightPercent()).value_or(0);
+        ellipse->ry = number(u"ry", heightPercent()).value_or(0);
         processShape(ellipse, attrs);
     } else if (name == QLatin1String("line") || name == QLatin1String("polyline") || name == QLatin1String("polygon")) {
         processPoly(name, attrs);
@@ -929,6 +925,8 @@ void SvgParser::endTag(const QString& name)
     closeElementState(entry);
 }
 
+bool SvgParser::wantsText() const { return currentText_ || styleText_; }
+
 void SvgParser::textEvent(const QString& text)
 {
     if (currentText_)
@@ -955,9 +953,19 @@ StringSvgParser::StringSvgParser(QString source, QList<QRegularExpression> expor
 {
 }
 
+StringSvgParser::StringSvgParser(QByteArray utf8Source, QList<QRegularExpression> exportedIDs,
+                                 SvgDocumentBuilder* builder, SvgWarn warn)
+    : SvgParser(std::move(warn), std::move(exportedIDs), builder), utf8Source_(std::move(utf8Source))
+{
+}
+
 std::unique_ptr<SvgDOM> StringSvgParser::parse()
 {
-    QXmlStreamReader reader(source_);
+    QXmlStreamReader reader;
+    if (utf8Source_.isNull())
+        reader.addData(source_);
+    else
+        reader.addData(utf8Source_);
     // Prefixes are stripped from names here, so undeclared ones (a bare "xlink:href") are fine.
     reader.setNamespaceProcessing(false);
     const auto localName = [](QStringView qualified) {
@@ -977,7 +985,8 @@ std::unique_ptr<SvgDOM> StringSvgParser::parse()
             endTag(localName(reader.qualifiedName()));
             break;
         case QXmlStreamReader::Characters:
-            textEvent(reader.text().toString());
+            if (wantsText())
+                textEvent(reader.text().toString());
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 // subset of SVG 1.1), reporting everything else through the warning callback.
 #include "svg/generic_parser.h"
 #include "svg/parse_error.h"
+#include "svg/svg_attributes.h"
 #include "svg/svg_dom.h"
 #include "svg/svg_gradient_node.h"
 #include "svg/svg_text.h"
@@ -20,12 +21,10 @@ public:
     virtual void build(SvgDOM& dom) = 0;
 };
 
-// Attribute name -> value, names lower-cased and without namespace prefix.
-using SvgAttributes = QHash<QString, QString>;
-
 class SvgParser : public GenericParser {
 public:
-    // An exported id matches when a pattern matches the whole id.
+    // An exported id matches when a pattern matches the whole id (for a plain text, pass
+// QRegularExpression(QRegularExpression::escape(text))).
     SvgParser(SvgWarn warn, QList<QRegularExpression> exportedIDs = {}, SvgDocumentBuilder* builder = nullptr);
     ~SvgParser() override;
 
@@ -39,6 +38,8 @@ public:
     void startTag(const QString& name, const QList<std::pair<QString, QString>>& attributes, bool selfClosing);
     void endTag(const QString& name);
     void textEvent(const QString& text);
+    // True while character data matters (inside text or style), so readers may skip the rest.
+    bool wantsText() const;
 
     // Finishes the document: throws ParseError "No <svg> tag" when there was none; runs the
     // builder when one is attached.
@@ -111,6 +112,9 @@ class StringSvgParser : public SvgParser {
 public:
     StringSvgParser(QString source, QList<QRegularExpression> exportedIDs = {},
                     SvgDocumentBuilder* builder = nullptr, SvgWarn warn = defaultSvgWarn);
+    // The same from the document's bytes (UTF-8 unless its XML declaration says otherwise).
+    StringSvgParser(QByteArray utf8Source, QList<QRegularExpression> exportedIDs = {},
+                    SvgDocumentBuilder* builder = nullptr, SvgWarn warn = defaultSvgWarn);
 
     // Parses the whole source and returns the document. Throws ParseError for malformed XML,
     // a missing svg element, or an error of the stylesheet or the builder.
@@ -118,4 +122,5 @@ public:
 
 private:
     QString source_;
+    QByteArray utf8Source_;
 };
