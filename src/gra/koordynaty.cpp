@@ -20,8 +20,8 @@ QStringList shmatkyNazvyScenu(const QString& html) {
     // Both separators end a folder, so a name cannot lead the record file out of the working folder.
     const qsizetype slash = std::max(html.lastIndexOf(u'/'), html.lastIndexOf(u'\\'));
     const QString base = html.mid(slash + 1);
-    return base.left(base.indexOf(QLatin1String("_html")) < 0 ? base.size() : base.indexOf(QLatin1String("_html")))
-        .split(u'_');
+    const qsizetype cut = base.indexOf(QLatin1String("_html"));
+    return (cut < 0 ? base : base.left(cut)).split(u'_');
 }
 
 std::optional<QString> failZapysu(const QString& html) {

@@ -86,8 +86,8 @@ std::vector<JsonVuzol> JsonVuzol::objects(const char* key) const {
     if (!value.is_array())
         fail(QStringLiteral("key %1 should be an array, found %2").arg(keyName(key), typeName(value)));
     std::vector<JsonVuzol> items;
+    const QString where = location.isEmpty() ? QString::fromUtf8(key) : location + u'.' + QString::fromUtf8(key);
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const QString where = location.isEmpty() ? QString::fromUtf8(key) : location + u'.' + QString::fromUtf8(key);
         JsonVuzol item(document, &value[i], label, QStringLiteral("%1[%2]").arg(where).arg(i));
         if (!value[i].is_object())
             item.fail(QStringLiteral("should be an object, found %1").arg(typeName(value[i])));

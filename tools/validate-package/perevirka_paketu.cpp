@@ -6,8 +6,8 @@
 #include "gra/vybir_variantiv.h"
 #include "zvuk/subtitle.h"
 
-#include <QDir>
 #include <QMap>
+#include <algorithm>
 #include <QSet>
 #include <QStringDecoder>
 
