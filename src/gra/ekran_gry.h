@@ -32,7 +32,7 @@ public:
         VypadkovyiIndeks vypadok;                  // variant choice
         std::function<bool()> vidhukDostupnyi;     // is a store-review prompt available
         std::function<void()> zapytatyVidhuk;      // request it
-        // Makes the template logic for a template name; none shows the scene without play.
+        // Makes the template logic for a template name (stvorytyShablon unless replaced).
         std::function<std::unique_ptr<Shablon>(const QString& name, Perevirky perevirky)> shablony;
     };
 
@@ -131,6 +131,5 @@ private:
 };
 
 // The template logic for a template name: the choose-correct, multi-touch, drag-and-drop and
-// animation templates; any other name shows the scene's image without play. None when the
-// name's template is not built into this program.
+// animation templates; any other name shows the scene's image without play.
 std::unique_ptr<Shablon> stvorytyShablon(const QString& name, Perevirky perevirky);

@@ -1,6 +1,10 @@
 #include "bagato_dotykiv.h"
+#include "ekran_animacii.h"
 #include "ekran_gry.h"
+#include "tyagny_kydai.h"
 #include "vybir_pravilno.h"
+
+#include "zvuk/progravachi.h"
 
 namespace {
 // A scene whose template the program does not play: its image, without interaction.
@@ -19,8 +23,9 @@ std::unique_ptr<Shablon> stvorytyShablon(const QString& name, Perevirky perevirk
         return std::make_unique<VybirPravilno>(std::move(perevirky));
     if (name == QLatin1String("Shablon_3_multitach"))
         return std::make_unique<BagatoDotykiv>(std::move(perevirky));
-    if (name.contains(QLatin1String("anim")) || name == QLatin1String("Shablon_2_drag_and_drop")
-        || name == QLatin1String("Shablon_5_drag_and_drop"))
-        return nullptr;
+    if (name == EkranTyagnyKydai::shablonPryamyi || name == EkranTyagnyKydai::shablonPereviryty)
+        return std::make_unique<EkranTyagnyKydai>(std::move(perevirky), name, progravachZvukiv());
+    if (name.contains(QLatin1String("anim")))
+        return std::make_unique<EkranAnimacii>(std::move(perevirky), progravachOzvuchen());
     return std::make_unique<BezDii>(std::move(perevirky));
 }

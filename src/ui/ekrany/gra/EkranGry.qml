@@ -53,7 +53,7 @@ Item {
             id: scena
             anchors.fill: parent
             source: ekran.pereglyad(gra.shablonName)
-            onLoaded: item.shablon = Qt.binding(() => gra.shablon)
+            onLoaded: item.logika = Qt.binding(() => gra.shablon)
         }
 
         MenuGry {

@@ -7,27 +7,23 @@ import Brinzola
 Item {
     id: view
 
-    property var shablon: null
+    property var logika: null  // VybirPravilno or BagatoDotykiv
 
     ObrazShablonu {
         objectName: "scena"
         anchors.fill: parent
-        shablon: view.shablon
+        shablon: view.logika
 
         MouseArea {
             anchors.fill: parent
             onPressed: (mouse) => {
-                if (view.shablon) view.shablon.natysk(mouse.x, mouse.y)
+                if (view.logika) view.logika.natysk(mouse.x, mouse.y)
                 mouse.accepted = false
             }
         }
     }
 
     Pomi4nyk {
-        anchors.fill: parent
-        pyka: view.shablon ? view.shablon.pyka : null
-        onHelperTapped: if (view.shablon) view.shablon.clickOsnovHelper()
-        onFlightEnded: if (view.shablon) view.shablon.pykaTransEnd()
-        onFadeEnded: if (view.shablon) view.shablon.pykaOpacityEnd()
+        logika: view.logika
     }
 }

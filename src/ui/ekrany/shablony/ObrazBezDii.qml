@@ -2,6 +2,14 @@ import QtQuick
 import Brinzola
 
 // A scene whose template the program does not play: its image only.
-ObrazShablonu {
-    objectName: "scena"
+Item {
+    id: view
+
+    property var logika: null
+
+    ObrazShablonu {
+        objectName: "scena"
+        anchors.fill: parent
+        shablon: view.logika
+    }
 }

@@ -1,17 +1,24 @@
 import QtQuick
 import Brinzola.Svg
 
-// The helper character at the right of the stage with its hint hand (`pobuduiPomi4nyka`), over
-// a stage-sized parent: the helper (pose 1 while the hand rests, pose 2 while it points), the hand
-// flying to where `pyka` says, and the seasonal hat. Shared by the tap and drag templates.
+// The helper character at the right of the stage with its hint hand (`pobuduiPomi4nyka`), in
+// stage units: the helper (pose 1 while the hand rests, pose 2 while it points), the hand flying
+// to where the template's `pyka` says, and the seasonal hat. Shared by the tap and drag
+// templates: a tap on the helper asks `logika` for a hint, and the hand's flight and fade ends
+// are reported back to it.
 Item {
     id: pomi4nyk
 
-    property var pyka: null
+    property var logika: null  // a Shablon
+    readonly property var pyka: logika ? logika.pyka : null
 
     signal helperTapped()
     signal flightEnded()
     signal fadeEnded()
+
+    onHelperTapped: if (logika) logika.clickOsnovHelper()
+    onFlightEnded: if (logika) logika.pykaTransEnd()
+    onFadeEnded: if (logika) logika.pykaOpacityEnd()
 
     readonly property real spokiiX: 1307
 
