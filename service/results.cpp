@@ -88,19 +88,35 @@ ResultsCopy readResults(Transaction& tx, const std::string& owner, std::optional
   return books;
 }
 
-nlohmann::ordered_json resultsJson(const ResultsCopy& copy) {
-  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+std::string resultsText(const ResultsCopy& copy) {
+  std::string out = R"({"books":[)";
+  bool firstBook = true;
   for (const auto& [code, tasks] : copy) {
-    nlohmann::ordered_json taskList = nlohmann::ordered_json::array();
+    out += firstBook ? R"({"book_ID":")" : R"(,{"book_ID":")";
+    firstBook = false;
+    out += std::to_string(code);
+    out += R"(","task":[)";
+    bool firstTask = true;
     for (const auto& [task, entry] : tasks) {
-      nlohmann::ordered_json item = {{"task_ID", std::to_string(task)}};
-      if (entry.mark) item["mark"] = std::to_string(*entry.mark);
-      if (entry.home) item["home"] = *entry.home;
-      taskList.push_back(std::move(item));
+      out += firstTask ? R"({"task_ID":")" : R"(,{"task_ID":")";
+      firstTask = false;
+      out += std::to_string(task);
+      out += '"';
+      if (entry.mark) {
+        out += R"(,"mark":")";
+        out += std::to_string(*entry.mark);
+        out += '"';
+      }
+      if (entry.home) {
+        out += R"(,"home":)";
+        out += Json(*entry.home).dump(-1, ' ', false, Json::error_handler_t::replace);
+      }
+      out += '}';
     }
-    list.push_back({{"book_ID", std::to_string(code)}, {"task", std::move(taskList)}});
+    out += "]}";
   }
-  return {{"books", std::move(list)}};
+  out += "]}";
+  return out;
 }
 
 }  // namespace brinzola::service

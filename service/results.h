@@ -45,7 +45,8 @@ using ResultsCopy = std::map<std::int64_t, std::map<std::int64_t, TaskCopy>>;
 
 ResultsCopy readResults(Transaction& tx, const std::string& owner, std::optional<std::int64_t> accountId);
 
-// {"books": [{"book_ID", "task": [{"task_ID", "mark", "home"}]}]}, ids and marks as texts.
-nlohmann::ordered_json resultsJson(const ResultsCopy& copy);
+// The JSON text {"books": [{"book_ID", "task": [{"task_ID", "mark", "home"}]}]}, ids and marks as
+// texts; written directly, since an account check answers hundreds of tasks.
+std::string resultsText(const ResultsCopy& copy);
 
 }  // namespace brinzola::service

@@ -290,7 +290,8 @@ void WebService::check(const httplib::Request& req, httplib::Response& res) {
   if (!request) return;
   const MarksOutcome outcome = storeMarks(*request);
   // After "logout" the device leaves the account and keeps nothing of the account's marks.
-  sendJson(res, 200, resultsJson(request->logout ? ResultsCopy{} : outcome.copy));
+  res.status = 200;
+  res.set_content(resultsText(request->logout ? ResultsCopy{} : outcome.copy), "application/json; charset=utf-8");
 }
 
 void WebService::upload(const httplib::Request& req, httplib::Response& res) {
