@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import Brinzola
+
+// A narrated animation on the stage: every object in list order (later ones on top), each at the
+// transform and opacity `logika` gives for the clock, a layer that takes the stage's input, and
+// the play/pause button.
+Item {
+    id: view
+    property var logika  // EkranAnimacii
+    width: 1366
+    height: 768
+
+    Repeater {
+        model: view.logika ? view.logika.objekty : []
+        ObrazObjekta {
+            required property var modelData
+            objekt: modelData
+            x: modelData.ramka.x
+            y: modelData.ramka.y
+            width: modelData.ramka.width
+            height: modelData.ramka.height
+            opacity: modelData.opacity
+            transform: Matrix4x4 { matrix: modelData.matrix }
+            // Each object is painted once per scene; a tick only moves its layer.
+            layer.enabled: true
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+    }
+
+    // Below the task screen's back button, so both stay within reach.
+    RoundButton {
+        objectName: "animacia_play_pause"
+        x: 14
+        y: 96
+        width: 64
+        height: 64
+        text: view.logika && view.logika.ide ? "\u23F8" : "\u25B6"
+        font.pixelSize: 28
+        Accessible.name: view.logika && view.logika.ide ? "pause" : "play"
+        onClicked: view.logika.toggleAnimacia()
+    }
+}
