@@ -48,7 +48,7 @@ bool RasterCache::rasterise(Canvas& canvas, const SIRenderablePtr& node, QRgb cu
     entry.lastUse = frame;
     canvas.drawDeviceImage(entry.origin, entry.raster);
     bytes += size;
-    entries[node.get()] = std::move(entry);
+    entries[node] = std::move(entry);
     return true;
 }
 
@@ -63,12 +63,12 @@ void RasterCache::paint(Canvas& canvas, const QList<SIRenderablePtr>& renderable
     // that were painted last time too, so a renderable that changes on every paint (a dragged
     // group) is painted straight onto the canvas.
     const bool fresh = entries.empty() && seen.empty();
-    std::unordered_map<const SIRenderable*, SIRenderablePtr> seenNow;
+    std::unordered_set<SIRenderablePtr, SIRenderableHash, SIRenderableEqual> seenNow;
     for (qsizetype i = 0; i < renderables.size();) {
         const SIRenderablePtr& node = renderables[i];
         // A run of renderables that all have rasters is drawn as one.
         qsizetype end = i;
-        while (end < renderables.size() && entries.count(renderables[end].get()) != 0) {
+        while (end < renderables.size() && entries.count(renderables[end]) != 0) {
             ++end;
         }
         if (end - i >= 2) {
@@ -77,18 +77,18 @@ void RasterCache::paint(Canvas& canvas, const QList<SIRenderablePtr>& renderable
             continue;
         }
         ++i;
-        const auto found = entries.find(node.get());
+        const auto found = entries.find(node);
         if (found != entries.end()) {
             found->second.lastUse = frame;
             canvas.drawDeviceImage(found->second.origin, found->second.raster);
             continue;
         }
-        const bool stable = fresh || seen.count(node.get()) != 0;
+        const bool stable = fresh || seen.count(node) != 0;
         if (node->isIsolated() && stable && rasterise(canvas, node, currentColor)) {
             continue;
         }
         node->paint(canvas, currentColor);
-        seenNow.emplace(node.get(), node);
+        seenNow.insert(node);
     }
     seen = std::move(seenNow);
     dropUnused();
@@ -98,19 +98,21 @@ void RasterCache::drawRun(Canvas& canvas, const QList<SIRenderablePtr>& nodes, q
     std::vector<const SIRenderable*> key;
     key.reserve(std::size_t(to - from));
     QRect area;
+    std::vector<const Entry*> members;
     for (qsizetype i = from; i < to; ++i) {
-        Entry& entry = entries.at(nodes[i].get());
+        Entry& entry = entries.find(nodes[i])->second;
         entry.lastUse = frame;
-        key.push_back(nodes[i].get());
+        // Keyed by the kept renderables, which stay alive as long as their entries.
+        key.push_back(entry.node.get());
+        members.push_back(&entry);
         area |= QRect(entry.origin, entry.raster.size());
     }
     auto found = runs.find(key);
     if (found == runs.end()) {
         const qint64 size = qint64(area.width()) * area.height() * 4;
         if (bytes + size > budget) {
-            for (const SIRenderable* node : key) {
-                const Entry& entry = entries.at(node);
-                canvas.drawDeviceImage(entry.origin, entry.raster);
+            for (const Entry* entry : members) {
+                canvas.drawDeviceImage(entry->origin, entry->raster);
             }
             return;
         }
@@ -119,9 +121,8 @@ void RasterCache::drawRun(Canvas& canvas, const QList<SIRenderablePtr>& nodes, q
         run.raster = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
         run.raster.fill(Qt::transparent);
         QPainter painter(&run.raster);
-        for (const SIRenderable* node : key) {
-            const Entry& entry = entries.at(node);
-            painter.drawImage(entry.origin - area.topLeft(), entry.raster);
+        for (const Entry* entry : members) {
+            painter.drawImage(entry->origin - area.topLeft(), entry->raster);
         }
         painter.end();
         bytes += size;

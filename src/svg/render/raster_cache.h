@@ -1,8 +1,10 @@
 #pragma once
 // RasterCache: keeps the rasterised pixels of top-level renderables between paints, so that
 // painting a rebuilt image in which only a few renderables changed paints only those again.
-// A raster is kept for a renderable that was painted in the previous paint as well (or in the
-// first paint at a device transform), is valid for one device transform and clip, and is
+// Renderables are matched by structure, so an equal renderable of a rebuilt image finds the
+// raster of its predecessor. A raster is kept for a renderable that was painted in the previous
+// paint as well (or in the first paint at a device transform), is valid for one device
+// transform and clip, and is
 // dropped as soon as a paint no longer uses it; the total stays within a byte budget. Runs of
 // consecutive renderables that all have rasters are also kept composed as one raster, so an
 // image in which one renderable changes costs two composites and the painting of that one.
@@ -53,8 +55,8 @@ private:
     quint64 frame = 0;
     QTransform device;
     QRect clip;
-    std::unordered_map<const SIRenderable*, Entry> entries;
+    std::unordered_map<SIRenderablePtr, Entry, SIRenderableHash, SIRenderableEqual> entries;
     std::unordered_map<std::vector<const SIRenderable*>, Run, RunHash> runs;
-    // Renderables painted directly in the last paint; kept alive so their addresses stay theirs.
-    std::unordered_map<const SIRenderable*, SIRenderablePtr> seen;
+    // Renderables painted directly in the last paint.
+    std::unordered_set<SIRenderablePtr, SIRenderableHash, SIRenderableEqual> seen;
 };

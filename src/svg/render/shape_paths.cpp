@@ -87,30 +87,26 @@ void drawShape(const SvgPathMaker& shape, QPainterPath& path) {
     }
 }
 
+bool isGroupKind(SvgNodeKind kind) {
+    return kind == SvgNodeKind::group || kind == SvgNodeKind::root || kind == SvgNodeKind::defs ||
+           kind == SvgNodeKind::symbol || kind == SvgNodeKind::mask;
+}
+
+bool isShapeKind(SvgNodeKind kind) {
+    return kind == SvgNodeKind::path || kind == SvgNodeKind::rect || kind == SvgNodeKind::ellipse ||
+           kind == SvgNodeKind::poly;
+}
+
 void visitPaths(const SvgNode& node, const std::function<void(const PathKey&)>& visit) {
-    switch (node.kind()) {
-    case SvgNodeKind::group:
-    case SvgNodeKind::root:
-    case SvgNodeKind::defs:
-    case SvgNodeKind::symbol:
-    case SvgNodeKind::mask:
+    if (isGroupKind(node.kind())) {
         for (const SvgNodePtr& child : static_cast<const SvgGroup&>(node).children) {
             visitPaths(*child, visit);
         }
-        return;
-    case SvgNodeKind::masked: {
+    } else if (isShapeKind(node.kind())) {
+        visit(pathKeyOf(static_cast<const SvgPathMaker&>(node)));
+    } else if (node.kind() == SvgNodeKind::masked) {
         const auto& m = static_cast<const SvgMasked&>(node);
         visitPaths(*m.child, visit);
         visitPaths(*m.mask, visit);
-        return;
-    }
-    case SvgNodeKind::path:
-    case SvgNodeKind::rect:
-    case SvgNodeKind::ellipse:
-    case SvgNodeKind::poly:
-        visit(pathKeyOf(static_cast<const SvgPathMaker&>(node)));
-        return;
-    default:
-        return;
     }
 }

@@ -6,6 +6,10 @@
 
 #include <functional>
 
+// Kinds of SvgGroup (group, root, defs, symbol, mask) and of SvgPathMaker (the shapes).
+bool isGroupKind(SvgNodeKind kind);
+bool isShapeKind(SvgNodeKind kind);
+
 // A "path" element's key is its data text; other shapes are keyed by their geometry.
 PathKey pathKeyOf(const SvgPathMaker& shape);
 void drawShape(const SvgPathMaker& shape, QPainterPath& path);

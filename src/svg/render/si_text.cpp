@@ -257,6 +257,21 @@ bool SIMultiSpanChunk::equals(const SITextChunk& other) const {
     return true;
 }
 
+namespace {
+template <class Visit>
+void forEachSpan(const QList<SITextChunkPtr>& chunks, Visit visit) {
+    for (const SITextChunkPtr& chunk : chunks) {
+        if (const auto* span = dynamic_cast<const SITextSpan*>(chunk.get())) {
+            visit(*span);
+        } else if (const auto* multi = dynamic_cast<const SIMultiSpanChunk*>(chunk.get())) {
+            for (const SITextSpanPtr& s : multi->spans) {
+                visit(*s);
+            }
+        }
+    }
+}
+}  // namespace
+
 SIText::SIText(QList<SITextChunkPtr> chunks) : SIRenderable(Kind::text), chunks(std::move(chunks)) {}
 
 const QRectF& SIText::textBounds() const {
@@ -284,16 +299,7 @@ std::optional<PruningBoundary> SIText::getBoundary(QList<ExportedIDBoundary>*, c
 }
 
 void SIText::addChildren(CanonicalSet& set) const {
-    auto addSpan = [&](const SITextSpan& span) { set.paints.insert(span.siPaint); };
-    for (const SITextChunkPtr& chunk : chunks) {
-        if (const auto* span = dynamic_cast<const SITextSpan*>(chunk.get())) {
-            addSpan(*span);
-        } else if (const auto* multi = dynamic_cast<const SIMultiSpanChunk*>(chunk.get())) {
-            for (const SITextSpanPtr& s : multi->spans) {
-                addSpan(*s);
-            }
-        }
-    }
+    forEachSpan(chunks, [&](const SITextSpan& span) { set.paints.insert(span.siPaint); });
 }
 
 std::size_t SIText::computeHash() const {
@@ -323,17 +329,8 @@ std::optional<QRectF> SIText::computePaintBounds() const {
     }
     // Glyphs may reach past the layout box (italic overhang, outlines).
     double reach = 0;
-    auto grow = [&](const SITextSpan& span) {
+    forEachSpan(chunks, [&](const SITextSpan& span) {
         reach = std::max(reach, span.attributes.fontSize * 0.5 + span.siPaint->strokeWidth);
-    };
-    for (const SITextChunkPtr& chunk : chunks) {
-        if (const auto* span = dynamic_cast<const SITextSpan*>(chunk.get())) {
-            grow(*span);
-        } else if (const auto* multi = dynamic_cast<const SIMultiSpanChunk*>(chunk.get())) {
-            for (const SITextSpanPtr& s : multi->spans) {
-                grow(*s);
-            }
-        }
-    }
+    });
     return textBounds().adjusted(-reach, -reach, reach, reach);
 }

@@ -7,6 +7,8 @@
 #include "svg/svg_shapes.h"
 #include "svg/svg_text.h"
 
+#include <algorithm>
+
 namespace {
 // The collecting pass only fills the tables.
 class CollectingBuilder final : public SIBuilder {
@@ -44,29 +46,23 @@ public:
         : builder(builder), tables(tables), idLookup(idLookup), warn(warn), collecting(collecting) {}
 
     bool build(const SvgNode& node, const SvgPaint& paint, const SvgTextStyle& style, bool blendHandled) {
-        switch (node.kind()) {
-        case SvgNodeKind::group:
-        case SvgNodeKind::root:
-        case SvgNodeKind::defs:
-        case SvgNodeKind::symbol:
-        case SvgNodeKind::mask:
+        const SvgNodeKind kind = node.kind();
+        if (isGroupKind(kind)) {
             return buildGroup(static_cast<const SvgGroup&>(node), paint, style, blendHandled);
-        case SvgNodeKind::path:
-        case SvgNodeKind::rect:
-        case SvgNodeKind::ellipse:
-        case SvgNodeKind::poly:
+        }
+        if (isShapeKind(kind)) {
             return buildShape(static_cast<const SvgPathMaker&>(node), paint, blendHandled);
+        }
+        switch (kind) {
         case SvgNodeKind::image:
             return buildImage(static_cast<const SvgImage&>(node), paint, blendHandled);
         case SvgNodeKind::text:
             return buildText(static_cast<const SvgText&>(node), paint, style, blendHandled);
         case SvgNodeKind::masked:
             return buildMasked(static_cast<const SvgMasked&>(node), paint, style);
-        case SvgNodeKind::use:
-        case SvgNodeKind::gradient:
-            break;
+        default:
+            return false;  // uses and gradients are resolved away
         }
-        return false;
     }
 
 private:
@@ -111,7 +107,8 @@ private:
         }
         const SIBlendMode blend = blendOf(g, blendHandled);
         const SvgTextStyle cascadedStyle = cascade(g, style);
-        const SvgPaint cascadedPaint = cascade(g, paint);
+        // The collecting pass only gathers texts, numbers and pictures: it needs no paints.
+        const SvgPaint cascadedPaint = collecting ? paint : cascade(g, paint);
         const bool isRoot = g.kind() == SvgNodeKind::root;
         if (g.transform || g.groupAlpha || blend != SIBlendMode::normal || exported(g) ||
             (!isRoot && g.children.size() != 1)) {
@@ -135,6 +132,12 @@ private:
         if (!shape.display) {
             return false;
         }
+        if (collecting) {
+            if (exported(shape)) {
+                tables.strings.getIndex(*shape.id);
+            }
+            return true;
+        }
         const SIBlendMode blend = blendOf(shape, blendHandled);
         const SvgPaint cascaded = cascade(shape, paint);
         if (cascaded.hidden.value_or(false)) {
@@ -151,8 +154,7 @@ private:
         if (shape.isInvisible(cascaded)) {
             return false;
         }
-        // The collecting pass needs no paints.
-        const SIPaint siPaint = collecting ? SIPaint() : toSIPaint(cascaded);
+        const SIPaint siPaint = toSIPaint(cascaded);
         beginExported(shape);
         if (shape.kind() == SvgNodeKind::path) {
             builder.path(static_cast<const SvgPath&>(shape).pathData, siPaint);
@@ -180,7 +182,7 @@ private:
     }
 
     bool buildMasked(const SvgMasked& m, const SvgPaint& paint, const SvgTextStyle& style) {
-        const bool usesLuma = canUseLuma(*m.mask, paint);
+        const bool usesLuma = !collecting && canUseLuma(*m.mask, paint);
         beginExported(m);
         builder.masked(m.mask->bufferBounds, usesLuma);
         if (!buildGroup(*m.mask, paint, style, false)) {
@@ -238,7 +240,7 @@ private:
     void buildSpan(const SvgFlatSpan& span, double x, double y, const SvgPaint& paint, const SvgTextStyle& style,
                    bool anchorAtStart) {
         const SvgTextStyle cascadedStyle = span.textStyle.cascade(style);
-        const SvgPaint cascadedPaint = span.paint.cascade(paint, &idLookup, warn);
+        const SvgPaint cascadedPaint = collecting ? paint : span.paint.cascade(paint, &idLookup, warn);
         SITextAttributes attributes = toSITextAttributes(cascadedStyle);
         if (anchorAtStart) {
             attributes.textAnchor = SITextAnchor::start;
@@ -257,27 +259,17 @@ private:
 
     // True when something in the mask draws a colour that is not pure white.
     bool canUseLuma(const SvgNode& node, const SvgPaint& paint) const {
-        switch (node.kind()) {
-        case SvgNodeKind::group:
-        case SvgNodeKind::root:
-        case SvgNodeKind::defs:
-        case SvgNodeKind::symbol:
-        case SvgNodeKind::mask: {
+        const SvgNodeKind kind = node.kind();
+        if (isGroupKind(kind)) {
             const auto& g = static_cast<const SvgGroup&>(node);
             const SvgPaint cascaded = cascade(g, paint);
-            for (const SvgNodePtr& child : g.children) {
-                if (canUseLuma(*child, cascaded)) {
-                    return true;
-                }
-            }
-            return false;
+            return std::any_of(g.children.begin(), g.children.end(),
+                               [&](const SvgNodePtr& child) { return canUseLuma(*child, cascaded); });
         }
-        case SvgNodeKind::path:
-        case SvgNodeKind::rect:
-        case SvgNodeKind::ellipse:
-        case SvgNodeKind::poly:
+        if (isShapeKind(kind)) {
             return toSIPaint(cascade(static_cast<const SvgPathMaker&>(node), paint)).canUseLuma();
-        case SvgNodeKind::text:
+        }
+        if (kind == SvgNodeKind::text) {
             for (const SvgTextChunk& chunk : static_cast<const SvgText&>(node).flattened()) {
                 for (const SvgFlatSpan& span : chunk.spans) {
                     if (toSIPaint(span.paint.cascade(paint, &idLookup, warn)).canUseLuma()) {
@@ -286,11 +278,8 @@ private:
                 }
             }
             return false;
-        case SvgNodeKind::masked:
-            return canUseLuma(*static_cast<const SvgMasked&>(node).child, paint);
-        default:
-            return false;
         }
+        return kind == SvgNodeKind::masked && canUseLuma(*static_cast<const SvgMasked&>(node).child, paint);
     }
 
     SIBuilder& builder;
