@@ -79,7 +79,9 @@ Files goodPackage() {
     files["materials/html/5_2_1_html_file.html"] = multiTouch;
     files["materials/html/5_2_2_html_file.html"] = dragDirect;
     files["materials/html/5_3_1_html_file.html"] = dragFill;
-    files["materials/anim/5_4_1_anim.html"] = "<div>animation</div>";
+    QFile animation(testdirs::fixture("gra/animaciya.html"));
+    if (animation.open(QIODevice::ReadOnly))
+        files["materials/anim/5_4_1_anim.html"] = animation.readAll();
     for (const char* name : {"t1", "z1", "v1", "s1", "a4"})
         files[QStringLiteral("materials/storage/audio/%1_ukr.mp3").arg(name)] = "mp3";
     files["materials/storage/audio/v1_ukr.srt"] = "1\n00:00:00,500 --> 00:00:02,000\nТоркнися\n";
@@ -208,6 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ValidatePackageBroken, ::testing::Values(
     BreakCase{"AnimationWithoutAudioUkr",
               [](Files& f) { replaceIn(f, json, R"("audio_ukr": "/anim/5_4_1_anim.html",)", ""); },
               R"(topics[0].tasks[3].variants[0]: required key "audio_ukr" of an animation scene is missing)"},
+    BreakCase{"AnimationUnreadable", [](Files& f) { f["materials/anim/5_4_1_anim.html"] = "<div>animation</div>"; },
+              "materials/anim/5_4_1_anim.html: no animated object"},
     BreakCase{"GroupNotANumber", [](Files& f) { replaceIn(f, json, R"("1.1")", R"("a.1")"); },
               "\"variant_number\" a.1 needs whole numbers for its group and step"},
     BreakCase{"NotWellFormed", [](Files& f) { replaceIn(f, scene1, "</svg>", ""); },

@@ -1,5 +1,6 @@
 #include "perevirka_paketu.h"
 
+#include "gra/animacii_rozbir.h"
 #include "gra/koordynaty.h"
 #include "gra/opys_paketu.h"
 #include "gra/scena.h"
@@ -250,10 +251,6 @@ private:
         QString sceneFile = html;
         guarded([&] { sceneFile = failScenu(variant, task); });
         checkFile(json, animationFile && sceneFile != html ? "audio_ukr" : "html", sceneFile, QStringLiteral("the scene"));
-        if (animation) {
-            note(source.label(sceneFile), {}, QStringLiteral("animation scenes are not checked yet"));
-            return;
-        }
         const auto bytes = source.read(sceneFile);
         if (!bytes)
             return;
@@ -261,6 +258,10 @@ private:
         const QString text = decoder.decode(*bytes);
         if (decoder.hasError()) {
             add(source.label(sceneFile), {}, QStringLiteral("not UTF-8 text"));
+            return;
+        }
+        if (animation) {
+            checkAnimation(source.label(sceneFile), text);
             return;
         }
         const ScenaAboPomylka loaded = zavantazhytyScenuZTekstu(text, false);
@@ -297,6 +298,29 @@ private:
         else
             note(file, json.where(), QStringLiteral("template %1 is not known: the scene is shown without interaction")
                                          .arg(shablon));
+    }
+
+    void checkAnimation(const QString& label, const QString& text) {
+        if (checkedScenes.contains(label))
+            return;
+        checkedScenes.insert(label);
+        const RozbirAnimacii rozbir = rozibratyAnimaciyu(zrobytyVlu4nymy(text));
+        if (!rozbir.pomylka.isEmpty()) {
+            add(label, {}, QStringLiteral("the animation cannot be read: ") + rozbir.pomylka);
+            return;
+        }
+        if (rozbir.objekty.isEmpty())
+            add(label, {}, QStringLiteral("no animated object"));
+        for (const OpysObjekta& objekt : rozbir.objekty) {
+            if (!(objekt.duration > 0))
+                add(label, objekt.name, QStringLiteral("the animation has no positive duration"));
+            if (objekt.kadry.isEmpty())
+                note(label, objekt.name, QStringLiteral("no key frames: the object stands still"));
+            if (svgCheck) {
+                if (const auto refused = svgCheck(objekt.sprait.svg))
+                    add(label, objekt.name, QStringLiteral("the SVG engine refuses the sprite: ") + *refused);
+            }
+        }
     }
 
     struct SceneCheck {
