@@ -1,10 +1,19 @@
 // Start-up: the steps run strictly in this order, each after the previous one.
+#include "dani/books_repository.h"
+#include "dani/rezultaty.h"
+#include "dani/shov.h"
+#include "platform/encrypted_store.h"
+#include "platform/http_client.h"
+#include "assets/aktyvy.h"
 #include "platform/opcii.h"
 #include "platform/platformy.h"
 #include "platform/wake_lock.h"
 #include "platform/yarlyk.h"
 #include "ui/my_app.h"
+#include "svg/qml/spilni_zobrazhennya.h"
 #include "zapusk.h"
+#include "zvuk/mp3_check.h"
+#include "zvuk/progravachi.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -69,7 +78,16 @@ int main(int argc, char* argv[]) {
     });
     stvoryYarlyk("Brinzola");
 
-    // Step 2: the results map from the encrypted store.
+    // Step 2: the service layer, and the results map from the encrypted store.
+    static EncryptedStore sejf(EncryptedStore::defaultFolder());
+    setEncryptedStore(&sejf);
+    static HttpClient http;
+    static Shov keeper(QStandardPaths::writableLocation(QStandardPaths::CacheLocation), http);
+    setShov(&keeper);
+    static BooksRepository repository(parametry->service, sejf, keeper);
+    setBooksRepository(&repository);
+    static ResultsMap results = repository.daiRezultaty();
+    setStore(&results);
 
     // Step 3.
     ustanovyEkran();
@@ -79,6 +97,8 @@ int main(int argc, char* argv[]) {
     setOpcii(&settings);
 
     // Step 5: the five shared images.
+    aktyvy::zareiestruvaty();
+    z4ytatySpilniZobrazhennya();
 
     // Steps 6 and 7: the root, shown.
     MyApp root;
@@ -89,6 +109,8 @@ int main(int argc, char* argv[]) {
     if (!parametry->screenshot.isEmpty()) zrobytyZnimok(window, parametry->screenshot);
 
     // Step 8: the narration and effects players.
+    perevirytyMp3();
+    stvorytyProgravachi();
 
     return app.exec();
 }

@@ -34,6 +34,15 @@ QtObject {
 
     function maybePop(value) { return canPop() ? pop(value) : false }
 
+    readonly property Component snackComponent: Qt.createComponent("vi4ky/SnackBar.qml")
+
+    // A short message at the bottom of the window.
+    function snack(text) {
+        const bar = snackComponent.createObject(dialogParent, { text: text })
+        bar.open()
+        return bar
+    }
+
     // Shows a modal dialog (a Component whose root is a Popup/Dialog) and calls onClosed(value)
     // with the value passed to its close(value) function, or undefined.
     function dialog(component, properties, onClosed) {

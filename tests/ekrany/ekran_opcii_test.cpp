@@ -1,5 +1,5 @@
 #include "platform/opcii.h"
-#include "ui/ekrany/opcii/ekran_opcii.h"
+#include "ui/ekrany/opcii/ekran_opcii_stan.h"
 #include "ui/mova_tema.h"
 
 #include <QSignalSpy>
@@ -20,7 +20,7 @@ TEST_F(EkranOpciiTest, OpensOnTheStoredChoices) {
         settings.clear();
         if (c.mova) settings.setString(opcii_keys::uiMova, c.mova);
         if (c.subtitles) settings.setBool(opcii_keys::uiSuprovid, true);
-        const EkranOpcii ekran;
+        const EkranOpciiStan ekran;
         EXPECT_EQ(ekran.mova(), c.shownMova) << (c.mova ? c.mova : "-");
         EXPECT_EQ(ekran.subtitry(), c.shownSubtitles) << (c.mova ? c.mova : "-");
         EXPECT_EQ(ekran.tema(), MovaTema::Light);
@@ -28,7 +28,7 @@ TEST_F(EkranOpciiTest, OpensOnTheStoredChoices) {
 }
 
 TEST_F(EkranOpciiTest, StoresEveryChoiceAndTellsTheRoot) {
-    EkranOpcii ekran;
+    EkranOpciiStan ekran;
     QSignalSpy root(&movaTema(), &MovaTema::changed);
 
     ekran.zberegtyTemu(MovaTema::System);
@@ -45,9 +45,9 @@ TEST_F(EkranOpciiTest, StoresEveryChoiceAndTellsTheRoot) {
     EXPECT_FALSE(settings.contains(opcii_keys::uiSuprovid));  // off removes rather than storing false
 }
 
-TEST(EkranOpcii, FullNames) {
-    EXPECT_EQ(EkranOpcii::fullName("en"), "English");
-    EXPECT_EQ(EkranOpcii::fullName("uk"), QString::fromUtf8("Українська"));
-    EXPECT_EQ(EkranOpcii::fullName("system"), "?");
-    EXPECT_EQ(EkranOpcii::fullName("de"), "");
+TEST(EkranOpciiStan, FullNames) {
+    EXPECT_EQ(EkranOpciiStan::fullName("en"), "English");
+    EXPECT_EQ(EkranOpciiStan::fullName("uk"), QString::fromUtf8("Українська"));
+    EXPECT_EQ(EkranOpciiStan::fullName("system"), "?");
+    EXPECT_EQ(EkranOpciiStan::fullName("de"), "");
 }

@@ -10,7 +10,7 @@ Page {
     property var navResult
     objectName: "EkranOpcii"
 
-    EkranOpcii { id: stan }
+    EkranOpciiStan { id: stan }
 
     header: ToolBar {
         Material.elevation: 1

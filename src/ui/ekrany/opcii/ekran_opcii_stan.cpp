@@ -1,9 +1,9 @@
-#include "ui/ekrany/opcii/ekran_opcii.h"
+#include "ui/ekrany/opcii/ekran_opcii_stan.h"
 
 #include "platform/opcii.h"
 #include "ui/mova_tema.h"
 
-EkranOpcii::EkranOpcii(QObject* parent) : QObject(parent), tema_(movaTema().tema()) {
+EkranOpciiStan::EkranOpciiStan(QObject* parent) : QObject(parent), tema_(movaTema().tema()) {
     const std::optional<QString> stored = opcii().getString(opcii_keys::uiMova);
     if (!stored) {
         mova_ = "system";
@@ -15,19 +15,19 @@ EkranOpcii::EkranOpcii(QObject* parent) : QObject(parent), tema_(movaTema().tema
     subtitry_ = opcii().getBool(opcii_keys::uiSuprovid).value_or(false);
 }
 
-void EkranOpcii::zberegtyTemu(int tema) {
+void EkranOpciiStan::zberegtyTemu(int tema) {
     tema_ = tema;
     emit zminyvsya();
     movaTema().zberegtyTemu(tema);
 }
 
-void EkranOpcii::zberegty_movu(const QString& kod) {
+void EkranOpciiStan::zberegty_movu(const QString& kod) {
     mova_ = kod;
     emit zminyvsya();
     movaTema().zberegtyMovu(kod);
 }
 
-void EkranOpcii::zberegty_subtitle(bool on) {
+void EkranOpciiStan::zberegty_subtitle(bool on) {
     subtitry_ = on;
     emit zminyvsya();
     if (on)
@@ -36,7 +36,7 @@ void EkranOpcii::zberegty_subtitle(bool on) {
         opcii().remove(opcii_keys::uiSuprovid);
 }
 
-QString EkranOpcii::fullName(const QString& kod) {
+QString EkranOpciiStan::fullName(const QString& kod) {
     if (kod == "en") return "English";
     if (kod == "uk") return QString::fromUtf8("Українська");
     if (kod == "system") return "?";

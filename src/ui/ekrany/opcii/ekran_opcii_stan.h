@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class EkranOpcii : public QObject {
+class EkranOpciiStan : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int tema READ tema NOTIFY zminyvsya)
@@ -12,7 +12,7 @@ class EkranOpcii : public QObject {
 public:
     // Reads the stored choices; a stored language matching neither supported locale leaves no
     // language selected and the subtitles switch off.
-    explicit EkranOpcii(QObject* parent = nullptr);
+    explicit EkranOpciiStan(QObject* parent = nullptr);
 
     int tema() const { return tema_; }
     QString mova() const { return mova_; }  // "system", "uk", "en", or "" (nothing selected)

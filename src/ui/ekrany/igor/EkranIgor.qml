@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Brinzola
+
+// The home page: the account's catalogue as a grid of cards filtered by grade, subject and a
+// search text; cards install, update, delete and open their collections.
+Page {
+    id: ekran
+    property var navResult
+    property bool shukaty: false
+
+    EkranIgorStan {
+        id: stan
+        onVidpovid: (code, first) => ekran.zapytZbirnykivVidpovid(code, first)
+    }
+    Component.onCompleted: stan.zapytaiZbirnyky()
+
+    Component { id: formaDialog; FormaDialog {} }
+    Component { id: vydalennyaDialog; VydalennyaDialog {} }
+    Component { id: onovlennyaDialog; OnovlennyaDialog {} }
+    Component { id: zbirnykPage; ZbirnykPage {} }
+
+    function showBanner() {
+        const dialog = Nav.dialog(formaDialog, {}, null)
+        dialog.vidpovid.connect(function(code) {
+            if (Oblikovka.login !== "" && code === null) {
+                dialog.zakryty()
+                stan.zapytZbirnykivVidpovid()
+            } else if (code !== null) {
+                Dialogy.pokazyPomylku(code)
+            }
+        })
+    }
+
+    function zapytZbirnykivVidpovid(code, first) {
+        if (Oblikovka.login !== "" && code === null) {
+            Nav.maybePop()
+            return
+        }
+        if (first) showBanner()
+        if (code !== null && code !== undefined) Dialogy.pokazyPomylku(code)
+    }
+
+    function startGry(kod, obkladynka) {
+        const nova = stan.novaVersia(kod)
+        if (nova !== "") {
+            Nav.dialog(onovlennyaDialog, { versia: nova, obkladynka: obkladynka }, function(zakachaty) {
+                if (zakachaty === true) stan.onovyty(kod)
+                else vidkryty(kod, obkladynka)
+            })
+        } else {
+            vidkryty(kod, obkladynka)
+        }
+    }
+
+    function vidkryty(kod, obkladynka) {
+        Nav.push(zbirnykPage, { kod: kod, nazva: stan.nazva(kod), obkladynka: obkladynka, poshuk: stan.poshuk },
+                 function() { stan.perebuduvaty() })
+    }
+
+    header: ToolBar {
+        Material.elevation: 1
+        Material.foreground: "white"
+        RowLayout {
+            anchors.fill: parent
+            spacing: 8
+            PoshukPole {
+                id: poshukPole
+                stan: stan
+                Layout.fillWidth: true
+                Layout.leftMargin: 8
+                onVidkryty: (kod) => ekran.startGry(kod, "")
+            }
+            MenuMov { Layout.rightMargin: ekran.width * 0.05 }
+            Label { objectName: "login"; text: stan.login; font.pixelSize: 16 }
+            ToolButton {
+                objectName: "profile"
+                icon.source: "qrc:/assets/BrinzolaProfile.svg"
+                icon.color: "transparent"
+                icon.width: 36
+                icon.height: 36
+                ToolTip.visible: hovered
+                ToolTip.text: T.profile
+                Accessible.name: T.profile
+                Layout.rightMargin: 8
+                onClicked: Nav.push(Qt.createComponent("../oblikovka/SignInDemo.qml"), {}, function() {
+                    stan.zapytZbirnykivVidpovid()
+                })
+            }
+        }
+    }
+
+    GridView {
+        id: grid
+        objectName: "karty"
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        readonly property int stovpci: Math.max(1, Math.ceil((width + 8) / (210 + 8)))
+        cellWidth: Math.floor(width / stovpci)
+        cellHeight: (cellWidth - 8) * 3 / 2 + 8
+        model: stan.karty
+        boundsBehavior: Flickable.DragOverBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        header: Filtry { width: grid.width; stan: stan }
+
+        delegate: Kartka {
+            width: grid.cellWidth - 8
+            height: grid.cellHeight - 8
+            onVidkryty: ekran.startGry(kod, obkladynka)
+            onVstanovyty: stan.ska4atyVstanovyty(kod)
+            onVydalyty: Nav.dialog(vydalennyaDialog, { nazva: nazva }, function(tak) {
+                if (tak === true) stan.vydalyty(kod)
+            })
+        }
+    }
+}

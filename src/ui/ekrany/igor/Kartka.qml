@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Brinzola
+
+// One collection's card: cover, progress bar, sign, stars and homework house. Installed cards
+// open on a tap and offer deletion on a long press; others install on a tap; a pending card waits.
+Pane {
+    id: kartka
+    required property int kod
+    required property string nazva
+    required property string obkladynka
+    required property int stan
+    required property int zrobleno
+    required property int kilkist
+    required property int zirky
+    required property int domik
+    required property string znak
+    signal vidkryty()
+    signal vstanovyty()
+    signal vydalyty()
+
+    readonly property bool ustanovleno: stan === 0
+    readonly property bool chekaie: stan === 2 || stan === 3
+
+    objectName: "kartka" + kod
+    padding: 0
+    Material.elevation: 3
+    Material.roundedScale: Material.SmallScale
+    clip: true
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: width * 36 / 29
+            Image {
+                anchors.fill: parent
+                source: kartka.obkladynka
+                fillMode: Image.PreserveAspectCrop
+                opacity: kartka.ustanovleno ? 1 : 0.5
+                asynchronous: true
+            }
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: kartka.obkladynka === ""
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: 1
+            Rectangle {
+                anchors.fill: parent
+                color: Material.background
+                Rectangle {
+                    width: kartka.kilkist > 0 ? parent.width * Math.min(1, kartka.zrobleno / kartka.kilkist) : 0
+                    height: parent.height
+                    color: "#74D6EC"
+                }
+                Label {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.top: parent.top
+                    anchors.topMargin: 1
+                    text: kartka.zrobleno + "/" + kartka.kilkist
+                    font.family: "Roboto"
+                    font.pixelSize: 12
+                    font.weight: Font.Medium
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: 2
+            Layout.rightMargin: 6
+            Layout.bottomMargin: 1
+            Label { text: kartka.znak; font.pixelSize: 10; Layout.leftMargin: 4 }
+            Item { Layout.fillWidth: true }
+            Repeater {
+                model: 3
+                Image {
+                    required property int index
+                    source: index < kartka.zirky ? "qrc:/assets/igry/res/zirka.svg" : "qrc:/assets/igry/res/zirka0.svg"
+                    sourceSize: Qt.size(18, 18)
+                }
+            }
+            Item { Layout.fillWidth: true }
+            Image {
+                source: ["qrc:/assets/domikPusto.svg", "qrc:/assets/domik.svg", "qrc:/assets/domikGreen.svg"][kartka.domik]
+                sourceSize: Qt.size(24, 24)
+            }
+        }
+    }
+
+    // The pending state: a spinner over the card and the waiting text across its top.
+    Rectangle {
+        visible: kartka.chekaie
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 28
+        color: Material.background
+        Label {
+            anchors.centerIn: parent
+            width: parent.width - 8
+            text: T.pleaseWait
+            fontSizeMode: Text.HorizontalFit
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 18
+        }
+    }
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: kartka.chekaie
+        visible: running
+    }
+
+    TapHandler {
+        enabled: !kartka.chekaie
+        onTapped: kartka.ustanovleno ? kartka.vidkryty() : kartka.vstanovyty()
+        onLongPressed: if (kartka.ustanovleno) kartka.vydalyty()
+    }
+}

@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls
+import Brinzola
+
+// Offers the catalogue's newer version of an installed collection; closes with true to download.
+BrDialog {
+    id: dialog
+    property string versia
+    property string obkladynka
+    objectName: "onovlennya"
+    title: "Скачати оновлену версію? " + versia
+    contentItem: Image {
+        source: dialog.obkladynka
+        fillMode: Image.PreserveAspectFit
+        sourceSize.height: 240
+    }
+    footer: DialogButtonBox {
+        Button { flat: true; text: T.skip; onClicked: dialog.zakryty(false) }
+        Button { objectName: "zakachaty"; flat: true; text: "\u2B07 Закачати"; onClicked: dialog.zakryty(true) }
+    }
+}

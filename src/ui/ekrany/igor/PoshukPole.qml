@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Brinzola
+
+// The app bar's title: the product logo, which a tap turns into the search field with topic
+// suggestions; the clear button empties the search and brings the logo back.
+Item {
+    id: pole
+    property var stan
+    property bool shukaie: false
+    signal vidkryty(int kod)
+
+    implicitHeight: 56
+    Accessible.name: "Show the finder"
+
+    Image {
+        id: logo
+        objectName: "logo"
+        anchors.verticalCenter: parent.verticalCenter
+        height: 56
+        fillMode: Image.PreserveAspectFit
+        sourceSize.height: 56
+        source: "qrc:/assets/Brinzola.svg"
+        opacity: pole.shukaie ? 0 : 1
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 1000 } }
+        TapHandler {
+            onTapped: {
+                pole.shukaie = true
+                field.forceActiveFocus()
+            }
+        }
+    }
+
+    TextField {
+        id: field
+        objectName: "poshuk"
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(parent.width, 720)
+        opacity: pole.shukaie ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 1000 } }
+        placeholderText: T.enterTitle
+        leftPadding: 36
+        rightPadding: 36
+        background: Rectangle { color: Qt.rgba(0, 0, 0, 0.12); radius: 4 }
+        color: "white"
+        placeholderTextColor: Qt.rgba(1, 1, 1, 0.7)
+        onTextEdited: {
+            pole.stan.poshuk = text
+            pidkazky.model = pole.stan.pidkazky(text)
+            if (pidkazky.count > 0) spysok.open(); else spysok.close()
+        }
+        Label {
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\u{1F50D}"
+            Accessible.name: "search"
+        }
+        ToolButton {
+            objectName: "clear"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\u2715"
+            Accessible.name: "clear"
+            onClicked: {
+                field.text = ""
+                pole.stan.poshuk = ""
+                spysok.close()
+                pole.shukaie = false
+            }
+        }
+
+        Popup {
+            id: spysok
+            y: field.height
+            width: field.width
+            height: Math.min(300, pidkazky.contentHeight + 8)
+            padding: 4
+            ListView {
+                id: pidkazky
+                anchors.fill: parent
+                clip: true
+                delegate: ItemDelegate {
+                    required property string modelData
+                    required property int index
+                    width: ListView.view.width
+                    text: modelData
+                    onClicked: {
+                        spysok.close()
+                        const kod = pole.stan.vybratyPidkazku(field.text, index)
+                        if (kod !== 0) {
+                            field.text = pole.stan.poshuk
+                            pole.vidkryty(kod)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

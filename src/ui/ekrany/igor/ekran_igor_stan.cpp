@@ -1,0 +1,242 @@
+#include "ui/ekrany/igor/ekran_igor_stan.h"
+
+#include "dani/books_repository.h"
+#include "dani/pakety.h"
+#include "dani/shov.h"
+#include "l10n/l10n.h"
+#include "platform/opcii.h"
+#include "ui/ekrany/igor/kartka.h"
+#include "ui/mova_tema.h"
+
+#include <QFutureWatcher>
+#include <QStandardPaths>
+
+namespace {
+QString cacheDir() { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); }
+
+template <typename T, typename F>
+void koly(QObject* context, QFuture<T> future, F then) {
+    auto* watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, then]() mutable {
+        then(watcher->future());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(future);
+}
+
+// A cover's bytes as an address the image element can show.
+QString dataUrl(const QByteArray& bytes) {
+    QByteArray mime = "image/png";
+    if (bytes.startsWith("\xff\xd8")) mime = "image/jpeg";
+    else if (bytes.startsWith("RIFF")) mime = "image/webp";
+    else if (bytes.left(256).contains("<svg") || bytes.startsWith("<?xml")) mime = "image/svg+xml";
+    return QString::fromLatin1("data:" + mime + ";base64," + bytes.toBase64());
+}
+}  // namespace
+
+EkranIgorStan::EkranIgorStan(QObject* parent) : QObject(parent) {
+    if (const auto stored = opcii().getString(opcii_keys::mova))
+        movaFiltr = movaZNazvy(*stored).value_or(Mova::vsi);
+    connect(&booksRepository(), &BooksRepository::zminyvsya, this, [this] {
+        pryiniatyFiltry();
+        pobuduvatyKarty();
+    });
+    connect(&movaTema(), &MovaTema::changed, this, &EkranIgorStan::katalogZminyvsya);
+    pobuduvatyKarty();
+}
+
+QString EkranIgorStan::movaInterfeisu() const {
+    return movaTema().mova() ? L10n::currentLanguageCode(*movaTema().mova()) : QStringLiteral("uk");
+}
+
+QStringList EkranIgorStan::klasy() const {
+    QStringList names;
+    for (const Klas& k : booksRepository().klasy()) names << k.nazva(movaInterfeisu()).value_or("?");
+    return names;
+}
+
+QStringList EkranIgorStan::predmety() const {
+    QStringList names;
+    for (const Predmet& p : booksRepository().predmety()) names << p.nazva(movaInterfeisu()).value_or("_");
+    return names;
+}
+
+QString EkranIgorStan::login() const { return booksRepository().login().section('@', 0, 0); }
+
+void EkranIgorStan::setPoshuk(const QString& text) {
+    if (text == poshukText) return;
+    poshukText = text;
+    emit poshukZminyvsya();
+    pobuduvatyKarty();
+}
+
+void EkranIgorStan::zapytaiZbirnyky() {
+    koly(this, booksRepository().zapytaiZbirnyky({}, {}), [this](QFuture<std::optional<QString>> done) {
+        const std::optional<QString> code = done.result();
+        pryiniatyFiltry();
+        pobuduvatyKarty();
+        emit vidpovid(code ? QVariant(*code) : QVariant(), true);
+    });
+}
+
+void EkranIgorStan::zapytZbirnykivVidpovid() {
+    pryiniatyFiltry();
+    pobuduvatyKarty();
+}
+
+void EkranIgorStan::pryiniatyFiltry() {
+    const BooksRepository& repo = booksRepository();
+    if (const auto stored = opcii().getString(opcii_keys::predmet))
+        for (int i = 0; i < repo.predmety().size(); ++i)
+            if (repo.predmety()[i].kod() == *stored) predmetIndex = i;
+    if (const auto stored = opcii().getInt(opcii_keys::klas))
+        for (int i = 0; i < repo.klasy().size(); ++i)
+            if (repo.klasy()[i].id() == *stored) klasIndex = i;
+    klasIndex = std::min(klasIndex, int(repo.klasy().size()) - 1);
+    predmetIndex = std::min(predmetIndex, int(repo.predmety().size()) - 1);
+    emit katalogZminyvsya();
+}
+
+void EkranIgorStan::vybratyKlas(int index) {
+    if (index < 0 || index >= booksRepository().klasy().size()) return;
+    klasIndex = index;
+    opcii().setInt(opcii_keys::klas, booksRepository().klasy()[index].id());
+    emit katalogZminyvsya();
+    pobuduvatyKarty();
+}
+
+void EkranIgorStan::vybratyPredmet(int index) {
+    if (index < 0 || index >= booksRepository().predmety().size()) return;
+    predmetIndex = index;
+    opcii().setString(opcii_keys::predmet, booksRepository().predmety()[index].kod());
+    emit katalogZminyvsya();
+    pobuduvatyKarty();
+}
+
+void EkranIgorStan::pobuduvatyKarty() {
+    const BooksRepository& repo = booksRepository();
+    const Predmet predmet = repo.predmety().value(predmetIndex, Predmet::vsi());
+    const Klas klas = repo.klasy().value(klasIndex, Klas::vsi());
+    const QList<ZbirnykPtr> shown = repo.loadBooks(predmet, poshukText, klas, movaFiltr);
+    pereviryty(shown);
+    model.zadaty(shown, znakKartky(poshukText));
+    zavantazhytyObkladynky(shown);
+}
+
+void EkranIgorStan::pereviryty(const QList<ZbirnykPtr>& zbirnyky) {
+    // A collection is checked on disk once per run; later its state only moves by our actions.
+    for (const ZbirnykPtr& z : zbirnyky)
+        if (!model.stany.contains(z->id))
+            model.stany[z->id] = perevirUstanovku(cacheDir(), QString::number(z->id))
+                                     ? StanUstanovky::Ustanovleno
+                                     : StanUstanovky::NeUstanovleno;
+}
+
+void EkranIgorStan::zavantazhytyObkladynky(const QList<ZbirnykPtr>& zbirnyky) {
+    for (const ZbirnykPtr& z : zbirnyky) {
+        if (obkladynkyZapytani.contains(z->id) || z->kartynka.isEmpty()) continue;
+        obkladynkyZapytani.insert(z->id);
+        const int kod = z->id;
+        koly(this, shov().dai(z->kartynka), [this, kod](QFuture<QByteArray> done) {
+            try {
+                model.obkladynky[kod] = dataUrl(done.result());
+                model.obkladynkaGotova(kod);
+            } catch (const std::exception&) {
+                // The card keeps its spinner.
+            }
+        });
+    }
+}
+
+QStringList EkranIgorStan::pidkazky(const QString& text) const {
+    QStringList lines;
+    if (text.isEmpty()) return lines;
+    const QString wanted = text.toLower();
+    for (const TemaPoshuku& entry : booksRepository().poshuk())
+        if (entry.nazvaTemy.contains(wanted))
+            lines << "(" + entry.nazvaTemy + ", " + entry.zbirnyk->toString() + ", " +
+                         QString::number(entry.nomerTemy) + ")";
+    return lines;
+}
+
+int EkranIgorStan::vybratyPidkazku(const QString& text, int index) {
+    QList<TemaPoshuku> matching;
+    const QString wanted = text.toLower();
+    for (const TemaPoshuku& entry : booksRepository().poshuk())
+        if (entry.nazvaTemy.contains(wanted)) matching << entry;
+    if (index < 0 || index >= matching.size()) return 0;
+    const TemaPoshuku& chosen = matching[index];
+    const Klas* found = nullptr;
+    for (const Klas& klas : booksRepository().klasy()) {
+        const std::optional<QString> name = klas.nazva(movaInterfeisu());
+        if (!name || !chosen.zbirnyk->nazva.contains(*name)) continue;
+        if (found) return 0;  // more than one grade fits
+        found = &klas;
+    }
+    if (!found || found->nazvy().empty()) return 0;
+    const auto first = found->nazvy().begin();
+    const QString firstName = first->is_string() ? QString::fromStdString(first->get<std::string>()) : QString();
+    setPoshuk(chosen.zbirnyk->nazva + "," + firstName.left(1) + ",1," + QString::number(chosen.nomerTemy));
+    return chosen.zbirnyk->id;
+}
+
+void EkranIgorStan::zapustyty(int kod, StanUstanovky stan, QFuture<bool> robota) {
+    model.stany[kod] = stan;
+    model.onovyty();
+    koly(this, robota, [this, kod](QFuture<bool> done) {
+        bool installed = false;
+        try {
+            installed = done.result();
+        } catch (const std::exception&) {
+        }
+        model.stany[kod] = installed ? StanUstanovky::Ustanovleno : StanUstanovky::NeUstanovleno;
+        model.onovyty();
+    });
+}
+
+void EkranIgorStan::ska4atyVstanovyty(int kod) {
+    const ZbirnykPtr z = zbirnyk(kod);
+    if (!z || model.stany.value(kod) == StanUstanovky::Ustanovlyuietsya ||
+        model.stany.value(kod) == StanUstanovky::Vydalyaietsya)
+        return;
+    zapustyty(kod, StanUstanovky::Ustanovlyuietsya,
+              zapustyRozpakovku({QString::number(kod), cacheDir(), {}, booksRepository().paketPrefix(), z->versia}));
+}
+
+void EkranIgorStan::vydalyty(int kod) {
+    if (model.stany.value(kod) != StanUstanovky::Ustanovleno) return;
+    zapustyty(kod, StanUstanovky::Vydalyaietsya, zapustyVydalennya(cacheDir(), QString::number(kod)));
+}
+
+QString EkranIgorStan::novaVersia(int kod) const {
+    const ZbirnykPtr z = zbirnyk(kod);
+    if (!z || z->versia <= vstanovlenaVersia(cacheDir(), QString::number(kod))) return {};
+    return versiyaTekst(z->versia);
+}
+
+void EkranIgorStan::onovyty(int kod) {
+    const ZbirnykPtr z = zbirnyk(kod);
+    if (!z) return;
+    zapustyty(kod, StanUstanovky::Ustanovlyuietsya,
+              zapustyOnovlennya({QString::number(kod), cacheDir(), {}, booksRepository().paketPrefix(), z->versia}));
+}
+
+QString EkranIgorStan::nazva(int kod) const {
+    const ZbirnykPtr z = zbirnyk(kod);
+    return z ? z->nazva : QString();
+}
+
+QString EkranIgorStan::versiyaTekst(double versia) const {
+    // A real number always shows its fraction: 3.0, 3.5.
+    QString text = QString::number(versia, 'g', 15);
+    if (!text.contains('.') && !text.contains('e')) text += ".0";
+    return text;
+}
+
+void EkranIgorStan::perebuduvaty() { model.onovyty(); }
+
+ZbirnykPtr EkranIgorStan::zbirnyk(int kod) const {
+    for (const ZbirnykPtr& z : booksRepository().zbirnyky())
+        if (z->id == kod) return z;
+    return nullptr;
+}

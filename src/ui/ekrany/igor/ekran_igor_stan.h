@@ -1,0 +1,77 @@
+#pragma once
+// The catalogue screen's state: the catalogue request, the grade and subject filters, the search
+// text with its suggestions, and installing, updating, deleting and opening collections.
+#include "dani/zbirnyk.h"
+#include "ui/ekrany/igor/karty_model.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class EkranIgorStan : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(KartyModel* karty READ karty CONSTANT)
+    Q_PROPERTY(QStringList klasy READ klasy NOTIFY katalogZminyvsya)
+    Q_PROPERTY(QStringList predmety READ predmety NOTIFY katalogZminyvsya)
+    Q_PROPERTY(int klas READ klas NOTIFY katalogZminyvsya)
+    Q_PROPERTY(int predmet READ predmet NOTIFY katalogZminyvsya)
+    Q_PROPERTY(QString poshuk READ poshuk WRITE setPoshuk NOTIFY poshukZminyvsya)
+    Q_PROPERTY(QString login READ login NOTIFY katalogZminyvsya)
+public:
+    explicit EkranIgorStan(QObject* parent = nullptr);
+
+    KartyModel* karty() { return &model; }
+    QStringList klasy() const;
+    QStringList predmety() const;
+    int klas() const { return klasIndex; }
+    int predmet() const { return predmetIndex; }
+    QString poshuk() const { return poshukText; }
+    void setPoshuk(const QString& text);
+    QString login() const;  // the signed-in login up to its first "@"
+
+    // Asks for the catalogue with the stored credentials; `vidpovid` tells the outcome.
+    Q_INVOKABLE void zapytaiZbirnyky();
+    // After the sign-in form reported: the catalogue shows what it now has.
+    Q_INVOKABLE void zapytZbirnykivVidpovid();
+    Q_INVOKABLE void vybratyKlas(int index);
+    Q_INVOKABLE void vybratyPredmet(int index);
+    // Suggestion lines for the search field's text; `vybratyPidkazku` returns the code to open
+    // (0 when no single grade names the collection).
+    Q_INVOKABLE QStringList pidkazky(const QString& text) const;
+    Q_INVOKABLE int vybratyPidkazku(const QString& text, int index);
+
+    Q_INVOKABLE void ska4atyVstanovyty(int kod);
+    Q_INVOKABLE void vydalyty(int kod);
+    // The catalogue offers a newer version than the installed one: "3.0", else "".
+    Q_INVOKABLE QString novaVersia(int kod) const;
+    // Deletes the installed package at once and installs the catalogue's version.
+    Q_INVOKABLE void onovyty(int kod);
+    Q_INVOKABLE QString nazva(int kod) const;
+    Q_INVOKABLE QString versiyaTekst(double versia) const;
+    // The topics screen closed: progress, stars and homework show anew.
+    Q_INVOKABLE void perebuduvaty();
+
+signals:
+    void vidpovid(const QVariant& code, bool first);
+    void katalogZminyvsya();
+    void poshukZminyvsya();
+
+private:
+    ZbirnykPtr zbirnyk(int kod) const;
+    void pobuduvatyKarty();
+    void pryiniatyFiltry();
+    void pereviryty(const QList<ZbirnykPtr>& zbirnyky);
+    void zavantazhytyObkladynky(const QList<ZbirnykPtr>& zbirnyky);
+    void zapustyty(int kod, StanUstanovky stan, QFuture<bool> robota);
+    QString movaInterfeisu() const;
+
+    KartyModel model;
+    int klasIndex = 0;
+    int predmetIndex = 0;
+    QString poshukText;
+    Mova movaFiltr = Mova::vsi;
+    QSet<int> obkladynkyZapytani;
+};

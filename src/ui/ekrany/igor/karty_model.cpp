@@ -1,0 +1,45 @@
+#include "ui/ekrany/igor/karty_model.h"
+
+#include "ui/ekrany/igor/kartka.h"
+
+int KartyModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
+
+QVariant KartyModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows.size()) return {};
+    const Zbirnyk& z = *rows[index.row()];
+    switch (role) {
+    case Kod: return z.id;
+    case Nazva: return z.nazva;
+    case Obkladynka: return obkladynky.value(z.id);
+    case Stan: return int(stany.value(z.id, StanUstanovky::NeUstanovleno));
+    case Kilkist: return z.kilkistZavdan;
+    case Znak: return znak;
+    case Versia: return z.versia;
+    case Zrobleno: return rezultatyKartky(z.id, z.kilkistZavdan).zrobleno;
+    case Zirky: return rezultatyKartky(z.id, z.kilkistZavdan).zirky;
+    case Domik: return int(rezultatyKartky(z.id, z.kilkistZavdan).domik);
+    }
+    return {};
+}
+
+QHash<int, QByteArray> KartyModel::roleNames() const {
+    return {{Kod, "kod"}, {Nazva, "nazva"}, {Obkladynka, "obkladynka"}, {Stan, "stan"},
+            {Zrobleno, "zrobleno"}, {Kilkist, "kilkist"}, {Zirky, "zirky"}, {Domik, "domik"},
+            {Znak, "znak"}, {Versia, "versia"}};
+}
+
+void KartyModel::zadaty(QList<ZbirnykPtr> zbirnyky, QString newZnak) {
+    beginResetModel();
+    rows = std::move(zbirnyky);
+    znak = std::move(newZnak);
+    endResetModel();
+}
+
+void KartyModel::onovyty() {
+    if (!rows.isEmpty()) emit dataChanged(index(0), index(int(rows.size()) - 1));
+}
+
+void KartyModel::obkladynkaGotova(int kod) {
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i]->id == kod) emit dataChanged(index(i), index(i), {Obkladynka});
+}

@@ -1,0 +1,176 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Brinzola
+
+// The screen of one installed collection: a carousel with a page per topic and its task cards,
+// and below it a button per topic with its average stars and homework house. Drawn on the
+// 1366 × 768 stage, scaled to the window.
+Item {
+    id: ekran
+    property int kod
+    property string nazva
+    property string poshuk
+
+    EkranTemStan {
+        id: stan
+        onPomylka: (text) => {
+            Nav.snack(text)
+            Nav.maybePop()
+        }
+    }
+
+    onKodChanged: if (kod !== 0 && stan.z4ytatyGru()) perehidTimer.start()
+    Component.onCompleted: stan.kod = kod
+    Component.onDestruction: stan.zupynyty()
+
+    // The search jump: two seconds after loading, to the named topic, then its named task.
+    Timer {
+        id: perehidTimer
+        interval: 2000
+        onTriggered: {
+            const perehid = stan.poshukovyiPerehid(ekran.poshuk)
+            if (!perehid) return
+            karusel.pereity(perehid.tema, 2000)
+            if (perehid.zavdannya >= 0) startPislya.restart(perehid.tema, perehid.zavdannya, 2000)
+        }
+    }
+    Timer {
+        id: startPislya
+        property int tema
+        property int zavdannya
+        function restart(t, z, delay) { tema = t; zavdannya = z; interval = delay; start() }
+        onTriggered: ekran.startGry(zavdannya, tema)
+    }
+
+    function startGry(zavdannya, tema) {
+        const gra = Qt.createComponent("../gra/EkranGry.qml")
+        if (gra.status !== Component.Ready) {
+            console.warn("task screen:", gra.errorString())
+            return
+        }
+        Nav.push(gra, {
+            ekranGryUI: stan.ekranGryUI,
+            teka: stan.teka,
+            nazva: stan.nazvaDlyaGry(tema),
+            startovyi: zavdannya,
+            zavdannya: stan.zavdannyaTemy(tema)
+        }, function(ostannie) {
+            stan.onovytyKartky()
+            if (ostannie === true) {
+                const dali = (tema + 1) % stan.temy.length
+                karusel.pereity(dali, 1000)
+                startPislya.restart(dali, 0, 2000)
+            }
+        })
+    }
+
+    Rectangle { anchors.fill: parent; color: "#607d8b" }
+
+    BusyIndicator { anchors.centerIn: parent; running: !stan.gotovo; visible: running }
+
+    Item {
+        id: stage
+        visible: stan.gotovo
+        width: 1366
+        height: 768
+        anchors.centerIn: parent
+        scale: Math.min(ekran.width / 1366, ekran.height / 768)
+        clip: true
+
+        Rectangle { anchors.fill: parent; color: "white" }
+        Image { anchors.fill: parent; source: "qrc:/assets/fon.svg"; sourceSize: Qt.size(1366, 768) }
+        Rectangle { width: parent.width; height: 60; color: "white" }
+
+        ListView {
+            id: karusel
+            objectName: "karusel"
+            y: 78
+            width: parent.width
+            height: parent.height - 78
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            highlightMoveDuration: 1000
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            model: stan.temy
+            currentIndex: stan.storinka
+            onCurrentIndexChanged: if (stan.gotovo) stan.setStorinka(currentIndex)
+
+            function pereity(index, duration) {
+                highlightMoveDuration = duration
+                currentIndex = Math.max(0, Math.min(index, count - 1))
+            }
+
+            delegate: TemaStorinka {
+                width: karusel.width
+                height: karusel.height
+                koordynata: stan.koordynaty[modelData.index] || 0
+                onStartGry: (zavdannya) => ekran.startGry(zavdannya, modelData.index)
+                onOzvuchyty: stan.ozvuchytyTemu(modelData.index)
+            }
+        }
+
+        Rectangle { y: parent.height - 96; width: parent.width; height: 96; color: "white" }
+
+        Repeater {
+            model: stan.temy
+            delegate: ColumnLayout {
+                required property var modelData
+                x: (stan.koordynaty[modelData.index] || 0) - 10
+                y: stage.height - 92
+                width: 100
+                spacing: 5
+                Button {
+                    objectName: "tema" + modelData.index
+                    Layout.alignment: Qt.AlignHCenter
+                    highlighted: karusel.currentIndex === modelData.index
+                    text: modelData.nomer
+                    icon.source: ["qrc:/assets/domikPusto.svg", "qrc:/assets/domik.svg", "qrc:/assets/domikGreen.svg"][modelData.domik]
+                    icon.color: "transparent"
+                    onClicked: karusel.pereity(modelData.index, 1000)
+                }
+                Row {
+                    Layout.alignment: Qt.AlignHCenter
+                    Repeater {
+                        model: 3
+                        Image {
+                            required property int index
+                            source: index < modelData.zirky ? "qrc:/assets/igry/res/zirka.svg" : "qrc:/assets/igry/res/zirka0.svg"
+                            sourceSize: Qt.size(25, 25)
+                        }
+                    }
+                }
+            }
+        }
+
+        Image {
+            objectName: "nazad"
+            x: 0
+            y: 7
+            source: "qrc:/assets/fonNazad.svg"
+            TapHandler {
+                onTapped: {
+                    Nav.maybePop()
+                    stan.nazad()
+                }
+            }
+        }
+
+        Label {
+            x: 80
+            y: 15
+            width: parent.width - 90
+            horizontalAlignment: Text.AlignHCenter
+            text: ekran.nazva
+            elide: Text.ElideRight
+            font.family: "Roboto"
+            font.pixelSize: 30
+            color: "black"
+            style: Text.Outline
+            styleColor: "white"
+        }
+    }
+}

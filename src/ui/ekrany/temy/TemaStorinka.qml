@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Brinzola
+
+// One topic's page of the carousel: the spinning topic icon, the heading and the task cards,
+// and the topic's picture above its place in the buttons row.
+Item {
+    id: storinka
+    required property var modelData
+    property real koordynata
+    signal startGry(int zavdannya)
+    signal ozvuchyty()
+
+    RowLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.leftMargin: 10 + 82
+        anchors.rightMargin: 10 + 250
+        spacing: 41
+
+        Item {
+            Layout.preferredWidth: 176
+            Layout.preferredHeight: 176
+            Layout.alignment: Qt.AlignTop
+            Rectangle {
+                x: 2; y: 2
+                width: 176; height: 176; radius: 88
+                color: Qt.rgba(0, 0, 0, 0.26)
+            }
+            Rectangle {
+                id: kolo
+                width: 176; height: 176; radius: 88
+                color: "white"
+                clip: true
+                Image {
+                    id: ikona
+                    anchors.centerIn: parent
+                    source: storinka.modelData.ikona
+                    scale: 0.82
+                    RotationAnimation on rotation {
+                        id: obert
+                        running: false
+                        from: 0; to: 360; duration: 1000
+                        easing.type: Easing.InOutQuad
+                    }
+                }
+            }
+            TapHandler {
+                onTapped: {
+                    obert.restart()
+                    storinka.ozvuchyty()
+                }
+            }
+            Accessible.name: "Theme " + storinka.modelData.nomer
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            spacing: 16
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 19
+                textFormat: Text.StyledText
+                text: "<b>Тема " + storinka.modelData.nomer + ". </b>" + storinka.modelData.title
+                color: "black"
+                font.pixelSize: 18
+                maximumLineCount: 3
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+            }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 15
+                Repeater {
+                    model: storinka.modelData.kartky
+                    delegate: ZavdannyaKartka {
+                        onStart: storinka.startGry(index)
+                    }
+                }
+            }
+        }
+    }
+
+    Image {
+        x: storinka.koordynata - 40
+        y: storinka.height + 78 - 96 - height - 78
+        source: "qrc:/assets/igry/temy/interface_edu_app_" + storinka.modelData.nomer + ".svg"
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Brinzola
+
+// A task's card on a topic page: its number and kind, the homework badge, the preview picture
+// and the round icon showing its mark.
+Item {
+    id: kartka
+    required property var modelData
+    required property int index
+    signal start()
+
+    width: 145
+    height: 84
+
+    Pane {
+        x: 24
+        width: 121
+        height: 84
+        padding: 0
+        Material.elevation: 2
+        Material.background: "white"
+        Material.roundedScale: Material.ExtraSmallScale
+
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 2
+            text: kartka.modelData.nomer + ". " + (kartka.modelData.teoria ? T.explanation : T.task)
+            color: "black"
+            font.family: "Roboto"
+            font.pixelSize: 12
+        }
+        Image {
+            visible: kartka.modelData.domik !== 0
+            x: parent.width - 18
+            y: 1
+            width: 16; height: 16
+            sourceSize: Qt.size(16, 16)
+            source: kartka.modelData.domik === 1 ? "qrc:/assets/domik.svg" : "qrc:/assets/domikGreen.svg"
+        }
+        Image {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 3
+            width: 115; height: 64
+            fillMode: Image.PreserveAspectFit
+            source: kartka.modelData.preview
+            asynchronous: true
+        }
+    }
+
+    RoundButton {
+        x: 0
+        y: kartka.height - 10 - 49 + 10
+        width: 49; height: 49
+        Material.background: "white"
+        icon.source: kartka.modelData.ikonka
+        icon.color: "transparent"
+        icon.width: 40; icon.height: 40
+        onClicked: kartka.start()
+    }
+
+    TapHandler { onTapped: kartka.start() }
+}

@@ -1,0 +1,195 @@
+#include "ui/ekrany/temy/ekran_tem_stan.h"
+
+#include "dani/pakety.h"
+#include "dani/rezultaty.h"
+#include "gra/koordynaty.h"
+#include "gra/opys_paketu.h"
+#include "platform/opcii.h"
+#include "ui/ekrany/igor/kartka.h"
+#include "ui/ekrany/temy/temy_rozrahunky.h"
+#include "zvuk/progravachi.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QUrl>
+#include <pugixml.hpp>
+#include <sstream>
+
+namespace {
+QString svgDataUrl(const QByteArray& svg) { return "data:image/svg+xml;base64," + QString::fromLatin1(svg.toBase64()); }
+
+QStringList ikonyZResursu(const QString& name) {
+    QFile file(":/assets/igry/res/" + name);
+    return file.open(QIODevice::ReadOnly) ? rozibratyIkony(file.readAll()) : QStringList();
+}
+
+QString fileUrl(const QString& path) { return QUrl::fromLocalFile(path).toString(); }
+}  // namespace
+
+QStringList rozibratyIkony(const QByteArray& html) {
+    pugi::xml_document doc;
+    const QByteArray wrapped = "<root>" + html + "</root>";
+    if (!doc.load_buffer(wrapped.constData(), size_t(wrapped.size()))) return {};
+    QStringList icons;
+    for (pugi::xml_node child : doc.child("root").children()) {
+        if (child.type() != pugi::node_element) continue;
+        std::ostringstream out;
+        child.print(out, "", pugi::format_raw);
+        icons << QString::fromStdString(out.str());
+    }
+    return icons;
+}
+
+EkranTemStan::EkranTemStan(QObject* parent) : QObject(parent) {
+    storinkaTimer.setSingleShot(true);
+    storinkaTimer.setInterval(1000);
+    connect(&storinkaTimer, &QTimer::timeout, this, [this] {
+        opcii().setInt(opcii_keys::storinka(kodZbirnyka), novaStorinka);
+        storinka_ = novaStorinka;
+        emit storinkaZminylasya();
+    });
+}
+
+void EkranTemStan::setKod(int kod) {
+    kodZbirnyka = kod;
+    emit zminyvsya();
+}
+
+bool EkranTemStan::z4ytatyGru() {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    materials = tekaPaketu(cache, QString::number(kodZbirnyka)) + "/materials";
+    QFile file(materials + "/tutorialu.json");
+    if (!file.open(QIODevice::ReadOnly)) {
+        emit pomylka(file.fileName() + ": " + file.errorString());
+        return false;
+    }
+    opys = file.readAll();
+    try {
+        const OpysPaketu paket = OpysPaketu::fromJson(opys);
+        const auto exit = z4ytatuKoordynaty(paket.exitButtonCoordinates());
+        ui = {{"directory", materials},
+              {"kod_zbirnyka", QString::number(kodZbirnyka)},
+              {"exit_button_coordinates", exit ? QVariant(*exit) : QVariant()},
+              {"repeat_button_coordinates", QPointF(0, 216)},
+              {"button_repeat", "qrc:/assets/igry/res/knopkaPovtor.svg"},
+              {"next_button_coordinates", QPointF(1228, 216)},
+              {"button_next", "qrc:/assets/igry/res/knopkaDali.svg"},
+              {"prize_bg_coordinates", QPointF(114, 357)},
+              {"prize_bg", "qrc:/assets/igry/res/fonPryzu.svg"},
+              {"prize_coordinates", QPointF(247, 463)}};
+        temy_ = pobuduvatyTemy(true);
+    } catch (const std::exception& error) {
+        emit pomylka(QString::fromUtf8(error.what()));
+        return false;
+    }
+    storinka_ = std::clamp(opcii().getInt(opcii_keys::storinka(kodZbirnyka)).value_or(0), 0,
+                           std::max(0, int(temy_.size()) - 1));
+    gotovo_ = true;
+    emit zminyvsya();
+    emit storinkaZminylasya();
+    return true;
+}
+
+QVariantList EkranTemStan::pobuduvatyTemy(bool zSerednimy) const {
+    const OpysPaketu paket = OpysPaketu::fromJson(opys);
+    QVariantList result;
+    int index = 0;
+    for (const Tema& tema : paket.topics()) {
+        QVariantList kartky;
+        QList<qint64> ids;
+        int j = 0;
+        for (const Zavdannya& z : tema.tasks()) {
+            ids << z.id();
+            const int mark = opcii_daiOcinka(kodZbirnyka, int(z.id()));
+            const bool homework = opcii_getInt(QString::number(kodZbirnyka) + "home" + QString::number(z.id())).has_value();
+            kartky << QVariantMap{{"nomer", ++j},
+                                  {"teoria", z.jePoyasnennyam()},
+                                  {"preview", z.preview() ? fileUrl(materials + *z.preview()) : QString()},
+                                  {"domik", homework ? (mark < 2 ? 1 : 2) : 0},
+                                  {"ikonka", ikonka(mark, z.jePoyasnennyam())}};
+        }
+        QVariantMap entry{{"nomer", tema.nomerText()},
+                          {"title", tema.title()},
+                          {"ikona", fileUrl(materials + tema.topicIcon())},
+                          {"kartky", kartky},
+                          {"index", index++}};
+        if (zSerednimy) {
+            const SerednyaIDim stars = rozrahuvaty_serednya_i_dom(kodZbirnyka, ids);
+            entry["zirky"] = stars.zirky;
+            entry["domik"] = int(stars.domik);
+        }
+        result << entry;
+    }
+    return result;
+}
+
+QString EkranTemStan::ikonka(int mark, bool teoria) const {
+    static const QStringList praktika = ikonyZResursu("ikonPraktika.html");
+    static const QStringList teoriya = ikonyZResursu("ikonTeoria.html");
+    const QStringList& icons = teoria ? teoriya : praktika;
+    if (icons.isEmpty()) return {};
+    return svgDataUrl(icons.value(indeksIkonky(mark, int(icons.size())), icons.value(0)).toUtf8());
+}
+
+void EkranTemStan::onovytyKartky() {
+    const QVariantList fresh = pobuduvatyTemy(false);
+    for (int i = 0; i < temy_.size() && i < fresh.size(); ++i) {
+        QVariantMap entry = temy_[i].toMap();
+        entry["kartky"] = fresh[i].toMap()["kartky"];
+        temy_[i] = entry;
+    }
+    emit zminyvsya();
+}
+
+QVariantList EkranTemStan::koordynaty() const {
+    QVariantList xs;
+    for (double x : ::koordynaty(int(temy_.size()))) xs << x;
+    return xs;
+}
+
+void EkranTemStan::setStorinka(int index) {
+    novaStorinka = index;
+    storinkaTimer.start();
+}
+
+QVariant EkranTemStan::poshukovyiPerehid(const QString& poshuk) const {
+    const auto perehid = ::poshukovyiPerehid(poshuk);
+    if (!perehid) return {};
+    return QVariantMap{{"tema", perehid->tema}, {"zavdannya", perehid->zavdannya.value_or(-1)}};
+}
+
+QString EkranTemStan::nazvaDlyaGry(int tema) const {
+    const QVariantMap entry = temy_.value(tema).toMap();
+    return entry["nomer"].toString() + ". " + entry["title"].toString();
+}
+
+QVariantList EkranTemStan::zavdannyaTemy(int tema) const {
+    QVariantList tasks;
+    try {
+        const auto topics = OpysPaketu::fromJson(opys).topics();
+        if (tema < 0 || tema >= int(topics.size())) return tasks;
+        for (const Zavdannya& z : topics[tema].tasks())
+            tasks << QVariant::fromValue(QString::fromStdString(z.json().json().dump()));
+    } catch (const std::exception&) {
+    }
+    return tasks;
+}
+
+void EkranTemStan::ozvuchytyTemu(int tema) const {
+    try {
+        const auto topics = OpysPaketu::fromJson(opys).topics();
+        if (tema < 0 || tema >= int(topics.size())) return;
+        if (Progravach* player = progravachOzvuchen())
+            player->play(materials + "/storage/audio/" + topics[tema].topicAudiofile() + "_ukr.mp3");
+    } catch (const std::exception&) {
+    }
+}
+
+void EkranTemStan::nazad() const {
+    if (Progravach* effects = progravachZvukiv()) effects->playAsset("igry/vyhod_ukr.mp3");
+}
+
+void EkranTemStan::zupynyty() {
+    storinkaTimer.stop();
+    if (Progravach* player = progravachOzvuchen()) player->stop();
+}
