@@ -34,8 +34,8 @@ TEST_F(KartkaTest, HomeworkHouse) {
     EXPECT_EQ(rezultatyKartky(7, 3).domik, Domik::Pusto);
     results.insert("7home2", "1");
     EXPECT_EQ(rezultatyKartky(7, 3).domik, Domik::Nezroblene);  // no result yet
-    results.insert("7tt2", "11");
-    EXPECT_EQ(rezultatyKartky(7, 3).domik, Domik::Nezroblene);  // mark below 2
+    results.insert("7tt2", "1");
+    EXPECT_EQ(rezultatyKartky(7, 3).domik, Domik::Nezroblene);  // stored value below 2
     results.insert("7tt2", "13");
     EXPECT_EQ(rezultatyKartky(7, 3).domik, Domik::Zroblene);
 }

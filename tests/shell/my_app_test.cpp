@@ -1,5 +1,9 @@
 // Starts the application root offscreen, pushes a page, changes language and theme, and checks
 // that the page and its state are still there.
+#include "dani/books_repository.h"
+#include "dani/shov.h"
+#include "platform/encrypted_store.h"
+#include "platform/http_client.h"
 #include "platform/opcii.h"
 #include "ui/mova_tema.h"
 #include "ui/my_app.h"
@@ -8,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include "qt_printers.h"
@@ -15,6 +20,17 @@
 Q_IMPORT_QML_PLUGIN(BrinzolaPlugin)
 
 namespace {
+// The service layer the catalogue screen asks; nothing listens at its address.
+struct Sluzhba {
+    QTemporaryDir dir;
+    EncryptedStore sejf{dir.filePath("sejf")};
+    HttpClient http;
+    Shov shov{dir.filePath("cache"), http};
+    BooksRepository repository{"http://127.0.0.1:9", sejf, shov};
+    Sluzhba() { setBooksRepository(&repository); }
+    ~Sluzhba() { setBooksRepository(nullptr); }
+};
+
 QVariant callNav(QQmlEngine& engine, const QString& expression) {
     QQmlComponent component(&engine);
     component.setData(("import QtQuick\nimport Brinzola\nQtObject { property var result; Component.onCompleted: result = (" + expression + ") }").toUtf8(),
@@ -27,6 +43,7 @@ QVariant callNav(QQmlEngine& engine, const QString& expression) {
 
 TEST(MyApp, PageStackSurvivesLanguageAndThemeChanges) {
     qputenv("QT_QUICK_BACKEND", "software");
+    Sluzhba sluzhba;
     Opcii settings;
     setOpcii(&settings);
     MyApp app;
@@ -65,6 +82,7 @@ TEST(MyApp, PageStackSurvivesLanguageAndThemeChanges) {
 
 TEST(MyApp, UnknownRouteShows404AndBackReturnsHome) {
     qputenv("QT_QUICK_BACKEND", "software");
+    Sluzhba sluzhba;
     Opcii settings;
     setOpcii(&settings);
     MyApp app;

@@ -1,5 +1,7 @@
 #include "svg/qml/scalable_image_widget.h"
 
+#include <QFutureWatcher>
+
 #include "svg/render/canvas.h"
 #include "svg/render/scaling_transform.h"
 
@@ -25,17 +27,21 @@ void ScalableImageWidget::show(ScalableImagePtr image) {
     if (image == shown) {
         return;
     }
-    if (image) {
+    if (image && QCoreApplication::instance()) {
         const int generation = ++showCount;
         preparing = true;
         const QPointer<ScalableImageWidget> self(this);
-        image->prepareImages().then(QCoreApplication::instance(), [self, generation] {
+        // A watcher owned by the item: a preparation that ends after the item is gone calls nothing.
+        auto* watcher = new QFutureWatcher<void>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [self, generation, watcher] {
+            watcher->deleteLater();
             if (self && self->showCount == generation) {
                 self->preparing = false;
                 self->rasters.clear();  // rasters made before the pictures were decoded
                 self->update();
             }
         });
+        watcher->setFuture(image->prepareImages());
     }
     if (shown) {
         shown->unprepareImages();
@@ -108,8 +114,12 @@ void ScalableImageWidget::setSource(const QString& assetName) {
             self->showLoaded(load);
         }
     };
-    load.then(QCoreApplication::instance(), [whenDone](ScalableImagePtr) { whenDone(); })
-        .onFailed(QCoreApplication::instance(), [whenDone] { whenDone(); });
+    auto* watcher = new QFutureWatcher<ScalableImagePtr>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [whenDone, watcher] {
+        watcher->deleteLater();
+        whenDone();
+    });
+    watcher->setFuture(load);
 }
 
 void ScalableImageWidget::setImageScale(qreal scale) {

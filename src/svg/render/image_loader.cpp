@@ -24,6 +24,11 @@ QFuture<void> ImageLoader::prepare() {
     if (state->count > 1 || state->decoding) {
         return state->decoding ? state->pending : QtFuture::makeReadyFuture();
     }
+    if (!QCoreApplication::instance()) {
+        // No event loop to hand the decoded picture back to (the application is ending).
+        state->image = QImage::fromData(state->encoded).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return QtFuture::makeReadyFuture();
+    }
     state->decoding = true;
     const std::weak_ptr<State> weak = state;
     state->pending = QtConcurrent::run([bytes = state->encoded] { return QImage::fromData(bytes); })

@@ -27,7 +27,6 @@ Pane {
     objectName: "kartka" + kod
     padding: 0
     Material.elevation: 3
-    Material.roundedScale: Material.SmallScale
     clip: true
 
     ColumnLayout {

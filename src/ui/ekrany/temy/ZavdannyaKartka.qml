@@ -21,7 +21,6 @@ Item {
         padding: 0
         Material.elevation: 2
         Material.background: "white"
-        Material.roundedScale: Material.ExtraSmallScale
 
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
