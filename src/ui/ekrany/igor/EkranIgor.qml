@@ -12,10 +12,10 @@ Page {
     property bool shukaty: false
 
     EkranIgorStan {
-        id: stan
+        id: katalog
         onVidpovid: (code, first) => ekran.zapytZbirnykivVidpovid(code, first)
     }
-    Component.onCompleted: stan.zapytaiZbirnyky()
+    Component.onCompleted: katalog.zapytaiZbirnyky()
 
     Component { id: formaDialog; FormaDialog {} }
     Component { id: vydalennyaDialog; VydalennyaDialog {} }
@@ -27,7 +27,7 @@ Page {
         dialog.vidpovid.connect(function(code) {
             if (Oblikovka.login !== "" && code === null) {
                 dialog.zakryty()
-                stan.zapytZbirnykivVidpovid()
+                katalog.zapytZbirnykivVidpovid()
             } else if (code !== null) {
                 Dialogy.pokazyPomylku(code)
             }
@@ -44,10 +44,10 @@ Page {
     }
 
     function startGry(kod, obkladynka) {
-        const nova = stan.novaVersia(kod)
+        const nova = katalog.novaVersia(kod)
         if (nova !== "") {
             Nav.dialog(onovlennyaDialog, { versia: nova, obkladynka: obkladynka }, function(zakachaty) {
-                if (zakachaty === true) stan.onovyty(kod)
+                if (zakachaty === true) katalog.onovyty(kod)
                 else vidkryty(kod, obkladynka)
             })
         } else {
@@ -56,8 +56,8 @@ Page {
     }
 
     function vidkryty(kod, obkladynka) {
-        Nav.push(zbirnykPage, { kod: kod, nazva: stan.nazva(kod), obkladynka: obkladynka, poshuk: stan.poshuk },
-                 function() { stan.perebuduvaty() })
+        Nav.push(zbirnykPage, { kod: kod, nazva: katalog.nazva(kod), obkladynka: obkladynka, poshuk: katalog.poshuk },
+                 function() { katalog.perebuduvaty() })
     }
 
     header: ToolBar {
@@ -68,13 +68,13 @@ Page {
             spacing: 8
             PoshukPole {
                 id: poshukPole
-                stan: stan
+                stan: katalog
                 Layout.fillWidth: true
                 Layout.leftMargin: 8
                 onVidkryty: (kod) => ekran.startGry(kod, "")
             }
             MenuMov { Layout.rightMargin: ekran.width * 0.05 }
-            Label { objectName: "login"; text: stan.login; font.pixelSize: 16 }
+            Label { objectName: "login"; text: katalog.login; font.pixelSize: 16 }
             ToolButton {
                 objectName: "profile"
                 icon.source: "qrc:/assets/BrinzolaProfile.svg"
@@ -86,7 +86,7 @@ Page {
                 Accessible.name: T.profile
                 Layout.rightMargin: 8
                 onClicked: Nav.push(Qt.createComponent("../oblikovka/SignInDemo.qml"), {}, function() {
-                    stan.zapytZbirnykivVidpovid()
+                    katalog.zapytZbirnykivVidpovid()
                 })
             }
         }
@@ -101,19 +101,19 @@ Page {
         readonly property int stovpci: Math.max(1, Math.ceil((width + 8) / (210 + 8)))
         cellWidth: Math.floor(width / stovpci)
         cellHeight: (cellWidth - 8) * 3 / 2 + 8
-        model: stan.karty
+        model: katalog.karty
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: ScrollBar {}
 
-        header: Filtry { width: grid.width; stan: stan }
+        header: Filtry { width: grid.width; stan: katalog }
 
         delegate: Kartka {
             width: grid.cellWidth - 8
             height: grid.cellHeight - 8
             onVidkryty: ekran.startGry(kod, obkladynka)
-            onVstanovyty: stan.ska4atyVstanovyty(kod)
+            onVstanovyty: katalog.ska4atyVstanovyty(kod)
             onVydalyty: Nav.dialog(vydalennyaDialog, { nazva: nazva }, function(tak) {
-                if (tak === true) stan.vydalyty(kod)
+                if (tak === true) katalog.vydalyty(kod)
             })
         }
     }
