@@ -8,21 +8,13 @@
 #include "ui/ekrany/igor/kartka.h"
 #include "ui/mova_tema.h"
 
-#include <QFutureWatcher>
+#include "ui/koly.h"
+
 #include <QStandardPaths>
 
 namespace {
 QString cacheDir() { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); }
 
-template <typename T, typename F>
-void koly(QObject* context, QFuture<T> future, F then) {
-    auto* watcher = new QFutureWatcher<T>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, then]() mutable {
-        then(watcher->future());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(future);
-}
 
 // A cover's bytes as an address the image element can show.
 QString dataUrl(const QByteArray& bytes) {

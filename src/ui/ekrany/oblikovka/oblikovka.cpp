@@ -6,7 +6,8 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFutureWatcher>
+#include "ui/koly.h"
+
 #include <QJSValue>
 #include <QUrl>
 
@@ -20,16 +21,6 @@ const QHash<QString, oblikovka::Posylannya>& vydyPosylan() {
     return kinds;
 }
 
-// Calls a QML callback when a future finishes, on the event loop.
-template <typename T, typename F>
-void koly(QObject* context, QFuture<T> future, F then) {
-    auto* watcher = new QFutureWatcher<T>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, then]() mutable {
-        then(watcher->future());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(future);
-}
 }  // namespace
 
 Oblikovka::Oblikovka(QObject* parent) : QObject(parent) {
