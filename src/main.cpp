@@ -1,116 +1,15 @@
-// Start-up: the steps run strictly in this order, each after the previous one.
-#include "dani/books_repository.h"
-#include "dani/rezultaty.h"
-#include "dani/shov.h"
-#include "platform/encrypted_store.h"
-#include "platform/http_client.h"
-#include "assets/aktyvy.h"
-#include "platform/opcii.h"
-#include "platform/platformy.h"
-#include "platform/wake_lock.h"
-#include "platform/yarlyk.h"
+// The application binary: the options, then the start-up sequence, then the event loop.
 #include "ui/my_app.h"
-#include "svg/qml/spilni_zobrazhennya.h"
 #include "zapusk.h"
-#include "zvuk/mp3_check.h"
-#include "zvuk/progravachi.h"
 
-#include <QDir>
 #include <QGuiApplication>
-#include <QQuickWindow>
-#include <QStandardPaths>
-#include <QTimer>
-#include <QtDebug>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(BrinzolaPlugin)
-
-namespace {
-
-// Step 3: landscape full screen and the display kept awake. The desktop has no orientation to
-// lock; the window opens full screen unless asked for a normal one.
-void ustanovyEkran() { uvimknySvitlo(); }
-
-void pokazatyVikno(QQuickWindow* window, const ParametryZapusku& parametry) {
-    if (parametry.size) window->resize(*parametry.size);
-    if (parametry.windowed) {
-        if (!parametry.size) window->resize(1366, 768);
-        window->show();
-    } else {
-        window->showFullScreen();
-    }
-}
-
-// Writes the window to a PNG once the first screen has settled, then ends the process.
-void zrobytyZnimok(QQuickWindow* window, const QString& file) {
-    auto* timer = new QTimer(window);
-    timer->setSingleShot(true);
-    const int delay = qEnvironmentVariableIntValue("BRINZOLA_SCREENSHOT_DELAY_MS");
-    timer->setInterval(delay > 0 ? delay : 1500);
-    QObject::connect(timer, &QTimer::timeout, window, [window, file] {
-        const QImage image = window->grabWindow();
-        const bool ok = !image.isNull() && image.save(file, "PNG");
-        if (!ok) qWarning().noquote() << "screenshot: cannot write" << file;
-        QCoreApplication::exit(ok ? 0 : 1);
-    });
-    QObject::connect(window, &QQuickWindow::frameSwapped, timer, qOverload<>(&QTimer::start),
-                     Qt::SingleShotConnection);
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
-    // Step 1: the toolkit, the platform services, the desktop shortcut.
     QGuiApplication app(argc, argv);
-    app.setApplicationName("brinzola");
-    app.setApplicationVersion(BRINZOLA_VERSION);
+    pidgotuvatyZastosunok(app);
     const std::optional<ParametryZapusku> parametry = rozberyParametry(app.arguments());
     if (!parametry) return 2;
-
-    zareiestruvatyPlatformy({
-        {"application directories", [] {
-             for (auto location : {QStandardPaths::AppConfigLocation, QStandardPaths::CacheLocation,
-                                   QStandardPaths::AppDataLocation})
-                 if (!QDir().mkpath(QStandardPaths::writableLocation(location)))
-                     throw std::runtime_error("cannot create " +
-                                              QStandardPaths::writableLocation(location).toStdString());
-         }},
-    });
-    stvoryYarlyk("Brinzola");
-
-    // Step 2: the service layer, and the results map from the encrypted store.
-    static EncryptedStore sejf(EncryptedStore::defaultFolder());
-    setEncryptedStore(&sejf);
-    static HttpClient http;
-    static Shov keeper(QStandardPaths::writableLocation(QStandardPaths::CacheLocation), http);
-    setShov(&keeper);
-    static BooksRepository repository(parametry->service, sejf, keeper);
-    setBooksRepository(&repository);
-    static ResultsMap results = repository.daiRezultaty();
-    setStore(&results);
-
-    // Step 3.
-    ustanovyEkran();
-
-    // Step 4: the settings store.
-    static Opcii settings(Opcii::defaultFilePath());
-    setOpcii(&settings);
-
-    // Step 5: the five shared images.
-    aktyvy::zareiestruvaty();
-    z4ytatySpilniZobrazhennya();
-
-    // Steps 6 and 7: the root, shown.
-    MyApp root;
-    if (!parametry->route.isEmpty()) root.router().openRoute(parametry->route);
-    if (!root.run()) return 1;
-    QQuickWindow* window = root.window();
-    pokazatyVikno(window, *parametry);
-    if (!parametry->screenshot.isEmpty()) zrobytyZnimok(window, parametry->screenshot);
-
-    // Step 8: the narration and effects players.
-    perevirytyMp3();
-    stvorytyProgravachi();
-
+    const std::unique_ptr<MyApp> root = zapustytyZastosunok(*parametry);
+    if (!root) return 1;
     return app.exec();
 }

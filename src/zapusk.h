@@ -3,7 +3,11 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+class MyApp;
+class QGuiApplication;
 
 struct ParametryZapusku {
     bool windowed = false;          // a normal window instead of full screen
@@ -15,3 +19,9 @@ struct ParametryZapusku {
 
 // Parses the options; on an error returns none after printing it.
 std::optional<ParametryZapusku> rozberyParametry(const QStringList& arguments);
+
+// Names the application and chooses the controls' style; before anything else reads them.
+void pidgotuvatyZastosunok(QGuiApplication& app);
+// The start-up sequence after the toolkit is up: platform services, shortcut, results, settings,
+// shared images, the root shown, the players. None when the root could not be shown.
+std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry);

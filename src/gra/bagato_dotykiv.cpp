@@ -106,13 +106,20 @@ std::vector<pugi::xml_node> BagatoDotykiv::kandydatyPidkazky() const {
     return result;
 }
 
+std::optional<Shablon::Krok> BagatoDotykiv::nastupnyiKrok() {
+    const auto candidates = kandydatyPidkazky();
+    if (candidates.empty()) return std::nullopt;
+    const QString id = atrybut(candidates.front(), "id");
+    return Krok{id, id};
+}
+
 void BagatoDotykiv::clickOsnovHelper() {
     pyka()->zrushyty(vypadok(), vypadok());
     perevirky.perevirka_pomylka(std::nullopt, nullptr, true);
     pidkazka = true;
-    const auto candidates = kandydatyPidkazky();
-    if (candidates.empty()) return;
-    if (const auto centre = tsentr(obraz(), atrybut(candidates.front(), "id"))) pyka()->vkazaty(*centre);
+    const std::optional<Krok> krok = nastupnyiKrok();
+    if (!krok) return;
+    if (const auto centre = tsentr(obraz(), krok->tsil)) pyka()->vkazaty(*centre);
 }
 
 void BagatoDotykiv::pykaTransEnd() {

@@ -15,6 +15,7 @@ public:
     void z4ytaty(DaniScenyPtr dani) override;
     // A tap (press) at a point in the scene image's own coordinates.
     Q_INVOKABLE void natysk(double x, double y);
+    std::optional<Krok> nastupnyiKrok() override;
     void clickOsnovHelper() override;
     void pykaTransEnd() override;
     void pykaOpacityEnd() override;

@@ -11,6 +11,7 @@
 #include "svg/svg_group.h"
 #include "zvuk/progravachi.h"
 
+#include <QUrl>
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
@@ -337,7 +338,7 @@ QVariantList EkranGry::zadachi() const {
                 {QStringLiteral("shablon"), task.masterTemplateName()},
                 {QStringLiteral("id"), id},
                 {QStringLiteral("domashnye"), opcii_getInt(k + QStringLiteral("home") + id).has_value()},
-                {QStringLiteral("preview"), preview ? materials + *preview : QString()},
+                {QStringLiteral("preview"), preview ? QUrl::fromLocalFile(materials + *preview).toString() : QString()},
             });
         } catch (const OpysError& e) {
             qWarning() << "EkranGry:" << e.message();

@@ -131,6 +131,14 @@ public:
     // The task screen's menu opened (menuMark >= 0) or closed; the animation template pauses.
     virtual void menuMarkZminyvsya(int menuMark) { Q_UNUSED(menuMark) }
 
+    // What a hint would show now: the scene element to act on and the element it goes to (the
+    // same one for a tap). None when there is nothing to show. Asking changes nothing.
+    struct Krok {
+        QString tsil;
+        QString kudy;
+    };
+    virtual std::optional<Krok> nastupnyiKrok() { return std::nullopt; }
+
     // Hint request (tap on the helper character); the hand's flight and fade ended.
     Q_INVOKABLE virtual void clickOsnovHelper() {}
     Q_INVOKABLE virtual void pykaTransEnd() {}

@@ -542,6 +542,19 @@ bool EkranTyagnyKydai::pidkazkaPereviryty(pugi::xml_node& target, pugi::xml_node
     return false;
 }
 
+std::optional<Shablon::Krok> EkranTyagnyKydai::nastupnyiKrok() {
+    if (!dani()) return std::nullopt;
+    pugi::xml_node target, destinationField;
+    if (rezhymPereviryty() ? pidkazkaPereviryty(target, destinationField) : pidkazkaPryamo(target, destinationField))
+        return Krok{atr(target, "id"), atr(destinationField, "id")};
+    if (!rezhymPereviryty()) return std::nullopt;
+    // Every field is filled: the check element is next.
+    const pugi::xml_node h = pershyiZ("data-obj_type", QStringLiteral("end"));
+    const std::shared_ptr<SvgGroup> hGroup = grupa(atr(h, "id"));
+    if (!hGroup || !hGroup->display) return std::nullopt;
+    return Krok{atr(h, "id"), atr(h, "id")};
+}
+
 void EkranTyagnyKydai::clickOsnovHelper() {
     if (!dani())
         return;

@@ -38,6 +38,7 @@ public:
     Q_INVOKABLE void pointerUp(QPointF p);
     Q_INVOKABLE void pointerCancel();
 
+    std::optional<Krok> nastupnyiKrok() override;
     Q_INVOKABLE void clickOsnovHelper() override;
     Q_INVOKABLE void pykaTransEnd() override;
     Q_INVOKABLE void pykaOpacityEnd() override;

@@ -59,21 +59,24 @@ void VybirPravilno::natysk(double x, double y) {
         perevirky.perevirka_pravylno(*hit.kandydat, nullptr);
 }
 
-void VybirPravilno::clickOsnovHelper() {
+std::optional<Shablon::Krok> VybirPravilno::nastupnyiKrok() {
     const DaniScenyPtr scena = dani();
-    pyka()->zrushyty(vypadok(), vypadok());
-    perevirky.perevirka_pomylka(std::nullopt, nullptr, true);
-    if (!scena) return;
-
-    std::optional<QString> target;
+    if (!scena) return std::nullopt;
     for (const pugi::xml_node& e : elementy(*scena)) {
         if (!maye(e, "data-correct") || maye(e, "data-clicked")) continue;
         if (!krokPidkhodyt(*scena, atrybut(e, "data-group_id"))) continue;
-        target = atrybut(e, "id");
-        break;
+        const QString id = atrybut(e, "id");
+        return Krok{id, id};
     }
-    if (!target) return;
-    if (const auto centre = tsentr(obraz(), *target)) pyka()->vkazaty(*centre);
+    return std::nullopt;
+}
+
+void VybirPravilno::clickOsnovHelper() {
+    pyka()->zrushyty(vypadok(), vypadok());
+    perevirky.perevirka_pomylka(std::nullopt, nullptr, true);
+    const std::optional<Krok> krok = nastupnyiKrok();
+    if (!krok) return;
+    if (const auto centre = tsentr(obraz(), krok->tsil)) pyka()->vkazaty(*centre);
 }
 
 void VybirPravilno::pykaTransEnd() {

@@ -49,8 +49,15 @@ QtObject {
         const popup = component.createObject(dialogParent, properties || {})
         popup.modal = true
         popup.closed.connect(function() {
-            const value = popup.navResult
-            popup.destroy()
+            // When the window itself goes away, its open popups close while half destroyed:
+            // there is nothing left to hand back then.
+            let value
+            try {
+                value = popup.navResult
+                popup.destroy()
+            } catch (gone) {
+                return
+            }
             if (onClosed) onClosed(value)
         })
         popup.open()

@@ -3,6 +3,8 @@
 #include "ui/mova_tema.h"
 #include "svg/qml/scalable_image_widget.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QQuickWindow>
 
 MyApp::MyApp(QObject* parent) : QObject(parent) {
@@ -11,6 +13,14 @@ MyApp::MyApp(QObject* parent) : QObject(parent) {
     registerSingletons();
     qml.setProperty("myApp", QVariant::fromValue(this));
     qml.addImportPath("qrc:/");
+}
+
+MyApp::~MyApp() {
+    // The pages leave the navigator while everything they report to is still there; torn down
+    // with the window instead, their leaving would call into screens already gone.
+    if (QQuickWindow* root = window())
+        if (QObject* stack = root->findChild<QObject*>(QStringLiteral("navigator")))
+            QMetaObject::invokeMethod(stack, "clear");
 }
 
 namespace {
@@ -42,6 +52,12 @@ void MyApp::applyLanguage() {
     const QLocale locale = movaTema().diiuchaMova();
     QLocale::setDefault(locale);
     texts.setLocale(locale);
+    // Qt's own texts (context menus, standard dialog buttons) in the same language.
+    QCoreApplication::removeTranslator(&qtTexts);
+    if (qtTexts.load(locale, QStringLiteral("qt"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
+    qml.retranslate();
 }
 
 bool MyApp::run() {

@@ -5,6 +5,7 @@
 #include "storinky/storinka_delegat.h"
 
 #include <QQmlApplicationEngine>
+#include <QTranslator>
 
 class QQuickWindow;
 
@@ -12,6 +13,7 @@ class MyApp : public QObject {
     Q_OBJECT
 public:
     explicit MyApp(QObject* parent = nullptr);
+    ~MyApp() override;
 
     // Loads the root component; false when it could not be created.
     bool run();
@@ -26,5 +28,6 @@ private:
 
     StorinkaDelegat delegat;
     Texty texts;
+    QTranslator qtTexts;
     QQmlApplicationEngine qml;
 };

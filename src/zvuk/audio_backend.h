@@ -16,6 +16,7 @@ struct AudioState {
     qint64 positionUs = 0;       // position within the current queue entry, in microseconds
     QStringList entries;         // the queue, as media URIs
     int currentIndex = -1;       // index of the current entry, -1 when there is none
+    bool completed = false;      // the queue has played to the end of its last entry
 };
 
 class AudioPlayerBackend {

@@ -106,6 +106,10 @@ void Progravach::stop() { player->stop(); }
 
 bool Progravach::isPlaying() const { return player->state().playing; }
 
+bool Progravach::dozvuchav() const { return player->state().completed; }
+
+qint64 Progravach::pozyciyaMs() const { return player->state().positionUs / 1000; }
+
 QString Progravach::getSubtitle() const {
     const AudioState state = player->state();
     if (state.entries.size() > 1 && state.currentIndex == 0)

@@ -27,6 +27,10 @@ public:
     Q_INVOKABLE void resume();
     Q_INVOKABLE void stop();
     Q_INVOKABLE bool isPlaying() const;
+    // What was queued has sounded to its end ("playing" stays set after the end, as told).
+    Q_INVOKABLE bool dozvuchav() const;
+    // How far the current queue entry has sounded, in milliseconds.
+    Q_INVOKABLE qint64 pozyciyaMs() const;
     // The cue to show at the current position, "" during the lead-in silence or between cues.
     Q_INVOKABLE QString getSubtitle() const;
 

@@ -130,5 +130,5 @@ AudioError QtAudioPlayer::open(const QString& uri) {
 }
 
 AudioState QtAudioPlayer::state() const {
-    return {playing, media->position() * 1000, entries, current};
+    return {playing, media->position() * 1000, entries, current, finished && !entries.isEmpty()};
 }

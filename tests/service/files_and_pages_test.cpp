@@ -105,7 +105,8 @@ TEST_F(ServiceTest, TheLogHoldsNoQueryStringsOrFormValues) {
   service->client().Post("/auth/pupil.php",
                          httplib::Params{{"login", "x@log.test"}, {"password", secret}, {"password2", secret}});
   // Only the request lines: the start-up lines name the demo account on purpose.
-  std::istringstream all(service->log());
+  // The last request's line is written after its answer was sent.
+  std::istringstream all(service->logOnceItHolds("POST /auth/pupil.php "));
   std::string log;
   for (std::string line; std::getline(all, line);)
     if (line.find(" GET ") != std::string::npos || line.find(" POST ") != std::string::npos) log += line + '\n';

@@ -118,4 +118,14 @@ httplib::Client ServiceProcess::client() const {
 
 std::string ServiceProcess::log() const { return slurp(logFile); }
 
+std::string ServiceProcess::logOnceItHolds(const std::string& expected, std::chrono::milliseconds deadline) const {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  std::string text = log();
+  while (text.find(expected) == std::string::npos && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    text = log();
+  }
+  return text;
+}
+
 }  // namespace servicetest

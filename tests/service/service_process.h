@@ -3,6 +3,7 @@
 // temporary data folder, and the admin command with a given standard input.
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ class ServiceProcess {
   httplib::Client client() const;
   // What the server wrote to standard error so far (its request log).
   std::string log() const;
+  // The log once it holds `expected`, or what it holds after `deadline`. The server writes a
+  // request's log line after it has sent the answer, so a test that has just got its answer
+  // waits for the line.
+  std::string logOnceItHolds(const std::string& expected,
+                             std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
 
  private:
   int pid = -1;

@@ -11,6 +11,7 @@ public:
     void setImage(ScalableImagePtr image) { image_ = std::move(image); }
     void setTransform(const ScalingTransform& transform) { transform_ = transform; }
     const ScalableImagePtr& image() const { return image_; }
+    const std::optional<ScalingTransform>& transform() const { return transform_; }
 
     // The exported ids of the image last shown, or none.
     QList<ExportedID> exportedIDs() const;

@@ -17,6 +17,10 @@ void ScalingTransform::applyToCanvas(Canvas& canvas) const {
     canvas.scale(scaleX, scaleY);
 }
 
+QPointF ScalingTransform::fromSICoordinate(QPointF p) const {
+    return QPointF((p.x() - viewport.left()) * scaleX + offsetX, (p.y() - viewport.top()) * scaleY + offsetY);
+}
+
 QPointF ScalingTransform::toSICoordinate(QPointF p) const {
     return QPointF((p.x() - offsetX) / scaleX + viewport.left(), (p.y() - offsetY) / scaleY + viewport.top());
 }

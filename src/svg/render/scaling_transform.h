@@ -14,6 +14,8 @@ public:
 
     void applyToCanvas(Canvas& canvas) const;
     QPointF toSICoordinate(QPointF offset) const;
+    // The inverse: a point of the image to the box.
+    QPointF fromSICoordinate(QPointF p) const;
 
     double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
     QRectF viewport;

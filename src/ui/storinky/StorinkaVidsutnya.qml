@@ -16,8 +16,8 @@ Page {
             ToolButton {
                 objectName: "back"
                 visible: Nav.canPop()
-                text: "\u2190"
-                font.pixelSize: 24
+                contentItem: Ikonka { kod: "e5c4" }  // arrow_back
+                Accessible.name: T.back
                 onClicked: Nav.maybePop()
             }
             Item { Layout.fillWidth: true }

@@ -3,10 +3,22 @@ import QtQuick.Controls
 
 // A modal dialog centred over the window that hands back the value it is closed with (Nav.dialog).
 Dialog {
+    id: dialog
     property var navResult
     modal: true
     anchors.centerIn: parent
-    width: Math.min(implicitWidth, parent ? parent.width - 40 : implicitWidth)
+    // Sized from its parts' own widths. The title's elided label measures itself again at every
+    // width it is given, so a width bound to the header's (or the dialog's) implicit width loops:
+    // the title is measured apart.
+    TextMetrics {
+        id: nazvaMetrics
+        text: dialog.title
+        font.bold: true
+        font.pixelSize: 16
+    }
+    readonly property real naturalWidth: Math.max(implicitContentWidth + leftPadding + rightPadding,
+                                                  title === "" ? 0 : nazvaMetrics.advanceWidth + 48, implicitFooterWidth)
+    width: Math.min(naturalWidth, parent ? parent.width - 40 : naturalWidth)
 
     function zakryty(value) {
         navResult = value

@@ -28,7 +28,8 @@ ColumnLayout {
         }
         ToolButton {
             objectName: "eye"
-            text: field.obscured ? "\u{1F441}" : "\u2298"
+            // visibility while hidden (tap to show), visibility_off while shown
+            contentItem: Ikonka { kod: field.obscured ? "e8f4" : "e8f5" }
             Accessible.name: field.obscured ? "show" : "hide"
             onClicked: field.obscured = !field.obscured
         }

@@ -10,6 +10,7 @@ import Brinzola.Svg
 // task and the topic's tasks (JSON object texts); pops with true after the topic's last task.
 Item {
     id: ekran
+    objectName: "EkranGry"
 
     property var ekranGryUI: ({})
     property string teka: ""
@@ -19,14 +20,20 @@ Item {
     property var navResult
 
     EkranGryLogika {
-        id: gra
+        id: logika
+        objectName: "gryLogika"
         onZakryty: (result) => Nav.pop(result)
     }
 
     Component.onCompleted: {
-        if (!gra.vidkrytyZJson(ekranGryUI, teka, nazva, startovyi, zavdannya)) Nav.pop()
+        if (!logika.vidkrytyZJson(ekranGryUI, teka, nazva, startovyi, zavdannya)) Nav.pop()
     }
-    StackView.onDeactivated: gra.deaktyvovano()
+    StackView.onDeactivated: logika.deaktyvovano()
+    StackView.onActivated: forceActiveFocus()
+    // Escape leaves the way the back button does, with its sound.
+    focus: true
+    Keys.onEscapePressed: (event) => { logika.nazad(); event.accepted = true }
+    Keys.onBackPressed: (event) => { logika.nazad(); event.accepted = true }
 
     Rectangle {
         anchors.fill: parent
@@ -52,13 +59,14 @@ Item {
         Loader {
             id: scena
             anchors.fill: parent
-            source: ekran.pereglyad(gra.shablonName)
-            onLoaded: item.logika = Qt.binding(() => gra.shablon)
+            source: ekran.pereglyad(logika.shablonName)
+            onLoaded: item.logika = Qt.binding(() => logika.shablon)
         }
 
         MenuGry {
+            objectName: "menuGry"
             anchors.fill: parent
-            gra: gra
+            gra: logika
             onSkopiyovano: (text) => snack.pokazaty(text + "\n is copied!")
         }
 
@@ -71,28 +79,30 @@ Item {
             source: "assets/fonNazad.svg"
             Accessible.name: T.back
             Accessible.role: Accessible.Button
-            TapHandler { onTapped: gra.nazad() }
+            // Controls over the scene take the press alone: it never reaches the scene below.
+            MouseArea { anchors.fill: parent; onClicked: logika.nazad() }
         }
 
         SmugaZadach {
+            objectName: "smuga"
             anchors.bottom: parent.bottom
             width: parent.width
             height: 80
-            gra: gra
+            gra: logika
         }
 
         Pomi4nykZliva {
             objectName: "task_helper"
             x: 64 - width / 2
             y: 614 - height / 2
-            nerukhomyi: gra.pomi4nykNerukhomyi
-            kadr: gra.helperFrame
+            nerukhomyi: logika.pomi4nykNerukhomyi
+            kadr: logika.helperFrame
             Accessible.name: "task_helper"
-            TapHandler { onTapped: gra.peremknutyMenu() }
+            MouseArea { anchors.fill: parent; onClicked: logika.peremknutyMenu() }
         }
 
         Suprovid_tekstu {
-            visible: gra.suprovid
+            visible: logika.suprovid
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom

@@ -9,11 +9,26 @@ Rectangle {
     id: menu
 
     property var gra
+    // The logic, or a quiet stand-in until the owner has handed it over: the bindings below are
+    // first evaluated before the owner's `gra:` is.
+    readonly property var stan: gra ? gra : zaglushka
+    QtObject {
+        id: zaglushka
+        property int menuMark: -1
+        property var konfig: ({})
+        property var zadachi: []
+        property int idx: 0
+        property string title: ""
+        property int trials: 0
+        property string obmen: ""
+        function povtory() {}
+        function dali() {}
+    }
     signal skopiyovano(string text)
 
-    readonly property bool pokazane: gra.menuMark >= 0
-    readonly property var konfig: gra.konfig
-    readonly property var zadacha: gra.zadachi.length > gra.idx ? gra.zadachi[gra.idx] : null
+    readonly property bool pokazane: stan.menuMark >= 0
+    readonly property var konfig: stan.konfig
+    readonly property var zadacha: stan.zadachi.length > stan.idx ? stan.zadachi[stan.idx] : null
 
     // Pictures of the configuration map are asset names or their "qrc:/" URLs.
     function aktyv(value) { return value ? String(value).replace(/^qrc:\//, "") : "" }
@@ -34,7 +49,7 @@ Rectangle {
         anchors.leftMargin: 80
         anchors.rightMargin: 20
         horizontalAlignment: Text.AlignHCenter
-        text: gra.title
+        text: stan.title
         font.family: "Roboto"
         font.pixelSize: 34
         font.bold: true
@@ -42,12 +57,13 @@ Rectangle {
         style: Text.Outline
         styleColor: "white"
         elide: Text.ElideRight
-        TapHandler {
-            onTapped: {
-                kopiya.text = gra.obmen
+        MouseArea {
+            anchors.fill: parent
+            onClicked: {
+                kopiya.text = stan.obmen
                 kopiya.selectAll()
                 kopiya.copy()
-                menu.skopiyovano(gra.obmen)
+                menu.skopiyovano(stan.obmen)
             }
         }
         TextEdit { id: kopiya; visible: false }
@@ -64,12 +80,13 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             y: 10
-            text: "Спроб: " + gra.trials
+            text: "Спроб: " + stan.trials
             font.pixelSize: 18
             font.bold: true
-            color: "white"
+            // On the picture's white label.
+            color: "#004E7A"
         }
-        TapHandler { onTapped: gra.povtory() }
+        MouseArea { anchors.fill: parent; onClicked: menu.stan.povtory() }
     }
 
     ScalableImageWidget {
@@ -80,7 +97,7 @@ Rectangle {
         width: implicitWidth
         height: implicitHeight
         source: menu.aktyv(menu.konfig.button_next)
-        TapHandler { onTapped: gra.dali() }
+        MouseArea { anchors.fill: parent; onClicked: menu.stan.dali() }
     }
 
     ScalableImageWidget {
@@ -91,17 +108,17 @@ Rectangle {
         width: implicitWidth
         height: implicitHeight
         source: menu.aktyv(menu.konfig.prize_bg)
-        TapHandler { onTapped: gra.povtory() }
+        MouseArea { anchors.fill: parent; onClicked: menu.stan.povtory() }
     }
 
     ScalableImageWidget {
         objectName: "prize"
-        image: menu.zadacha ? IkonkyZavdan.ikonka(Math.abs(gra.menuMark), menu.zadacha.shablon) : IkonkyZavdan.ikonka(1, "")
+        image: menu.zadacha ? IkonkyZavdan.ikonka(Math.abs(stan.menuMark), menu.zadacha.shablon) : IkonkyZavdan.ikonka(1, "")
         imageScale: 2
         width: implicitWidth
         height: implicitHeight
         x: (menu.konfig.prize_coordinates ? menu.konfig.prize_coordinates.x : 0) - width / 2
         y: (menu.konfig.prize_coordinates ? menu.konfig.prize_coordinates.y : 0) - height / 2
-        TapHandler { onTapped: gra.povtory() }
+        MouseArea { anchors.fill: parent; onClicked: menu.stan.povtory() }
     }
 }

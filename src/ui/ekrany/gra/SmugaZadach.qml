@@ -10,6 +10,14 @@ Item {
     id: smuga
 
     property var gra
+    // The logic, or a quiet stand-in until the owner has handed it over: the bindings below are
+    // first evaluated before the owner's `gra:` is.
+    readonly property var stan: gra ? gra : zaglushka
+    QtObject {
+        id: zaglushka
+        property var zadachi: []
+        function vybratyZadachu(position) {}
+    }
 
     ScalableImageWidget {
         anchors.fill: parent
@@ -19,7 +27,7 @@ Item {
     Row {
         anchors.centerIn: parent
         Repeater {
-            model: smuga.gra.zadachi
+            model: smuga.stan.zadachi
             delegate: Item {
                 id: item
                 required property var modelData
@@ -59,18 +67,20 @@ Item {
                     height: 16
                     source: visible ? (item.modelData.mark < 2 ? "assets/domik.svg" : "assets/domikGreen.svg") : ""
                 }
-                HoverHandler { id: hover }
-                TapHandler {
+                // Takes the press alone, so the scene under the strip never sees it.
+                MouseArea {
                     id: tap
-                    onTapped: smuga.gra.vybratyZadachu(item.index)
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onPressed: smuga.stan.vybratyZadachu(item.index)
                 }
                 ToolTip {
-                    visible: (hover.hovered || tap.pressed) && item.modelData.preview !== ""
+                    visible: (tap.containsMouse || tap.pressed) && item.modelData.preview !== ""
                     y: -height - 38
                     height: 64 + topPadding + bottomPadding
                     contentItem: Image {
-                        source: item.modelData.preview !== "" ? "file://" + item.modelData.preview : ""
-                        sourceSize.width: 172.5
+                        source: item.modelData.preview
+                        sourceSize.width: 173
                         sourceSize.height: 96
                         width: 172.5
                         height: 96

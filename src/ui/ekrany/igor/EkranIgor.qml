@@ -13,6 +13,7 @@ Page {
 
     EkranIgorStan {
         id: katalog
+        objectName: "katalog"
         onVidpovid: (code, first) => ekran.zapytZbirnykivVidpovid(code, first)
     }
     Component.onCompleted: katalog.zapytaiZbirnyky()
@@ -22,25 +23,26 @@ Page {
     Component { id: onovlennyaDialog; OnovlennyaDialog {} }
     Component { id: zbirnykPage; ZbirnykPage {} }
 
+    // The sign-in dialog shown by this page, while it is open.
+    property var banner: null
+
     function showBanner() {
-        const dialog = Nav.dialog(formaDialog, {}, null)
-        dialog.vidpovid.connect(function(code) {
-            if (Oblikovka.login !== "" && code === null) {
-                dialog.zakryty()
-                katalog.zapytZbirnykivVidpovid()
-            } else if (code !== null) {
-                Dialogy.pokazyPomylku(code)
-            }
-        })
+        const dialog = Nav.dialog(formaDialog, {}, function() { if (ekran.banner === dialog) ekran.banner = null })
+        banner = dialog
+        dialog.vidpovid.connect(function(code) { ekran.zapytZbirnykivVidpovid(code, false) })
     }
 
+    // A catalogue answer: an error code, or none (null or undefined) on success.
     function zapytZbirnykivVidpovid(code, first) {
-        if (Oblikovka.login !== "" && code === null) {
-            Nav.maybePop()
-            return
+        const error = (code === null || code === undefined || code === "") ? null : code
+        if (Oblikovka.login !== "" && error === null) {
+            // Signed in: the sign-in dialog has done its work. Pages the child opened stay.
+            if (banner !== null) banner.zakryty()
+        } else {
+            if (first) showBanner()
+            if (error !== null) Dialogy.pokazyPomylku(error)
         }
-        if (first) showBanner()
-        if (code !== null && code !== undefined) Dialogy.pokazyPomylku(code)
+        katalog.zapytZbirnykivVidpovid()
     }
 
     function startGry(kod, obkladynka) {

@@ -1,10 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brinzola
 
-// The grade and subject menus above the grid.
+// The grade and subject menus above the grid. The captions sit straight on the page background,
+// so they take the theme's text colour.
 Item {
+    id: filtry
     property var stan
     height: 83
 
@@ -12,7 +15,7 @@ Item {
         anchors.centerIn: parent
         spacing: 16
         ColumnLayout {
-            Label { text: T.class; font.family: "Roboto" }
+            Label { text: T.class; font.family: "Roboto"; color: filtry.Material.foreground }
             ComboBox {
                 objectName: "klas"
                 Layout.preferredWidth: 220
@@ -23,7 +26,7 @@ Item {
             }
         }
         ColumnLayout {
-            Label { text: T.subject; font.family: "Roboto" }
+            Label { text: T.subject; font.family: "Roboto"; color: filtry.Material.foreground }
             ComboBox {
                 objectName: "predmet"
                 Layout.preferredWidth: 220

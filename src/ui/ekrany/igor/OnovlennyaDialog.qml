@@ -16,6 +16,12 @@ BrDialog {
     }
     footer: DialogButtonBox {
         Button { flat: true; text: T.skip; onClicked: dialog.zakryty(false) }
-        Button { objectName: "zakachaty"; flat: true; text: "\u2B07 Закачати"; onClicked: dialog.zakryty(true) }
+        KnopkaZIkonkoyu {
+            objectName: "zakachaty"
+            flat: true
+            ikonka: "e2c4"  // file_download
+            text: "Закачати"
+            onClicked: dialog.zakryty(true)
+        }
     }
 }

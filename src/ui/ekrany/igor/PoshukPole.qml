@@ -53,18 +53,20 @@ Item {
             pidkazky.model = pole.stan.pidkazky(text)
             if (pidkazky.count > 0) spysok.open(); else spysok.close()
         }
-        Label {
+        Ikonka {
             anchors.left: parent.left
-            anchors.leftMargin: 10
+            anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            text: "\u{1F50D}"
+            kod: "e8b6"  // search
+            color: field.color
+            Accessible.ignored: false
             Accessible.name: "search"
         }
         ToolButton {
             objectName: "clear"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            text: "\u2715"
+            contentItem: Ikonka { kod: "e14c" }  // clear
             Accessible.name: "clear"
             onClicked: {
                 field.text = ""
@@ -87,6 +89,7 @@ Item {
                 delegate: ItemDelegate {
                     required property string modelData
                     required property int index
+                    objectName: "pidkazka" + index
                     width: ListView.view.width
                     text: modelData
                     onClicked: {

@@ -14,6 +14,10 @@ Page {
     property string poshuk
     property real poyava: 0
     objectName: "ZbirnykPage"
+    focus: true
+    StackView.onActivated: forceActiveFocus()
+    Keys.onEscapePressed: (event) => { if (temy.item) temy.item.nazad(); event.accepted = true }
+    Keys.onBackPressed: (event) => { if (temy.item) temy.item.nazad(); event.accepted = true }
 
     Rectangle { anchors.fill: parent; color: Material.background }
 
@@ -48,12 +52,8 @@ Page {
         anchors.fill: parent
         opacity: page.poyava >= 1 ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 500 } }
-        source: "../temy/EkranTem.qml"
-        onLoaded: {
-            item.kod = page.kod
-            item.nazva = page.nazva
-            item.poshuk = page.poshuk
-        }
+        // The topics screen gets its collection at creation, before it reads the package.
+        Component.onCompleted: setSource("../temy/EkranTem.qml", { kod: page.kod, nazva: page.nazva, poshuk: page.poshuk })
     }
 
     Timer { interval: 200; running: true; onTriggered: { page.poyava = 0.5; dali.start() } }

@@ -49,14 +49,12 @@ ColumnLayout {
         Layout.fillWidth: true
         Button {
             Layout.fillWidth: true
-            Layout.preferredWidth: 120
             flat: true
             text: T.skip
             onClicked: forma.skip()
         }
         Button {
             Layout.fillWidth: true
-            Layout.preferredWidth: 120
             flat: true
             text: T.register
             onClicked: Oblikovka.launchUrlIfParent(Oblikovka.posylannya("reiestraciya"))
@@ -64,7 +62,6 @@ ColumnLayout {
         Button {
             objectName: "signin"
             Layout.fillWidth: true
-            Layout.preferredWidth: 120
             highlighted: true
             Material.accent: Material.DeepPurple
             Material.foreground: "white"

@@ -10,6 +10,6 @@ BrDialog {
     title: "Повідомлення"
     contentItem: Label { text: dialog.text; wrapMode: Text.Wrap }
     footer: DialogButtonBox {
-        Button { flat: true; text: "OK"; onClicked: dialog.zakryty() }
+        Button { objectName: "ok"; flat: true; text: "OK"; onClicked: dialog.zakryty() }
     }
 }

@@ -33,6 +33,7 @@ BrDialog {
             onClicked: Oblikovka.launchUrlIfParent(Oblikovka.posylannya(message.zabulyParol ? "zabulyParol" : "pidtrymkaPomylky"))
         }
         Button {
+            objectName: "zakryty"
             flat: true
             text: T.close
             onClicked: dialog.zakryty()

@@ -17,14 +17,16 @@ Page {
         RowLayout {
             anchors.fill: parent
             ToolButton {
-                text: "\u2190"
-                font.pixelSize: 24
+                objectName: "nazad"
+                contentItem: Ikonka { kod: "e5c4" }  // arrow_back
+                Accessible.name: T.back
                 onClicked: Nav.maybePop()
             }
             Item { Layout.fillWidth: true }
-            ToolButton {
-                text: "\u{1F464} " + T.profile
-                font.pixelSize: 18
+            RowLayout {
+                spacing: 8
+                Ikonka { kod: "e853" }  // account_circle
+                Label { text: T.profile; font.pixelSize: 18 }
             }
             Item { Layout.fillWidth: true }
             MenuMov {}
@@ -57,11 +59,12 @@ Page {
 
             Item { Layout.preferredHeight: 60 }
 
-            Button {
+            KnopkaZIkonkoyu {
                 objectName: "uviity"
                 visible: Oblikovka.login === ""
                 Layout.alignment: Qt.AlignHCenter
-                text: "\u{1F464}  " + T.signin
+                ikonka: "ea77"  // login
+                text: T.signin
                 highlighted: true
                 onClicked: page.uviity()
             }
@@ -69,40 +72,45 @@ Page {
                 visible: Oblikovka.login !== ""
                 Layout.alignment: Qt.AlignHCenter
                 Label { objectName: "login"; text: Oblikovka.login; font.pixelSize: 18 }
-                Button {
+                KnopkaZIkonkoyu {
                     objectName: "vyity"
                     flat: true
-                    text: "\u21AA " + T.exit
+                    ikonka: "e9ba"  // logout
+                    text: T.exit
                     onClicked: Nav.dialog(vyhidDialog, {}, null)
                 }
             }
             MenuSeparator { visible: Oblikovka.login !== ""; Layout.fillWidth: true }
 
             Repeater {
+                // Icons: public (the globe), support_agent, system_update.
                 model: [
-                    { icon: "\u267F", text: T.mainsite, link: "sait" },
-                    { icon: "\u260E", text: T.support, link: "pidtrymka" },
-                    { icon: "\u21BB", text: T.updateApp, link: "onovlennya" }
+                    { ikonka: "e80b", text: T.mainsite, link: "sait" },
+                    { ikonka: "f0e2", text: T.support, link: "pidtrymka" },
+                    { ikonka: "e62a", text: T.updateApp, link: "onovlennya" }
                 ]
-                delegate: Button {
+                delegate: KnopkaZIkonkoyu {
                     required property var modelData
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: 320
-                    text: modelData.icon + "  " + modelData.text
+                    ikonka: modelData.ikonka
+                    text: modelData.text
                     onClicked: Oblikovka.launchUrlIfParent(Oblikovka.posylannya(modelData.link))
                 }
             }
-            Button {
+            KnopkaZIkonkoyu {
                 objectName: "settings"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 320
-                text: "\u2699  " + T.settings
+                ikonka: "e8b8"  // settings
+                text: T.settings
                 onClicked: Nav.push(Qt.createComponent("../opcii/EkranOpcii.qml"), {}, null)
             }
-            Button {
+            KnopkaZIkonkoyu {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 320
-                text: "\u2715  " + T.close
+                ikonka: "e5cd"  // close
+                text: T.close
                 onClicked: Oblikovka.zakrytyZastosunok()
             }
             Label {

@@ -17,9 +17,18 @@ Page {
         Material.foreground: "white"
         RowLayout {
             anchors.fill: parent
-            ToolButton { text: "\u2190"; font.pixelSize: 24; onClicked: Nav.maybePop() }
+            ToolButton {
+                objectName: "nazad"
+                contentItem: Ikonka { kod: "e5c4" }  // arrow_back
+                Accessible.name: T.back
+                onClicked: Nav.maybePop()
+            }
             Item { Layout.fillWidth: true }
-            ToolButton { text: "\u2699 " + T.settings; font.pixelSize: 18 }
+            RowLayout {
+                spacing: 8
+                Ikonka { kod: "e8b8" }  // settings
+                Label { text: T.settings; font.pixelSize: 18 }
+            }
             Item { Layout.fillWidth: true }
             MenuMov { Layout.rightMargin: page.width * 0.05 }
         }
@@ -35,14 +44,30 @@ Page {
 
             Label { text: T.theme; font.pixelSize: 18; font.bold: true }
             Repeater {
-                model: [{ tema: 0, text: T.system }, { tema: 2, text: "\u263E" }, { tema: 1, text: "\u2600" }]
+                // Icons: brightness_auto, dark_mode, light_mode.
+                model: [
+                    { tema: 0, ikonka: "e1ab", text: T.system },
+                    { tema: 2, ikonka: "e51c", text: MovaTema.movaKod === "en" ? "Dark" : "Темна" },
+                    { tema: 1, ikonka: "e518", text: MovaTema.movaKod === "en" ? "Light" : "Світла" }
+                ]
                 delegate: RadioButton {
+                    id: temaOption
                     required property var modelData
                     objectName: "tema" + modelData.tema
                     text: modelData.text
                     font.pixelSize: 18
                     checked: stan.tema === modelData.tema
                     onClicked: stan.zberegtyTemu(modelData.tema)
+                    // The glyph and the name side by side, past the indicator.
+                    contentItem: RowLayout {
+                        spacing: 12
+                        Ikonka {
+                            kod: temaOption.modelData.ikonka
+                            Layout.leftMargin: temaOption.indicator.width + temaOption.spacing
+                            Layout.preferredWidth: 32
+                        }
+                        Label { text: temaOption.text; font: temaOption.font; elide: Text.ElideRight; Layout.fillWidth: true }
+                    }
                 }
             }
             Item { Layout.preferredHeight: 20 }
@@ -55,21 +80,31 @@ Page {
                     id: option
                     required property var modelData
                     objectName: "mova_" + modelData.kod
+                    // The text also places the indicator at the start rather than in the middle.
+                    text: modelData.kod === "system" ? T.system : stan.fullName(modelData.kod)
+                    font.pixelSize: 18
                     checked: stan.mova === modelData.kod
                     onClicked: stan.zberegty_movu(modelData.kod)
+                    // The flag (the globe for the system's language) and the name side by side,
+                    // past the indicator.
                     contentItem: RowLayout {
-                        anchors.left: parent.left
-                        anchors.leftMargin: option.indicator.width + option.spacing
-                        spacing: 20
-                        Label { visible: modelData.kod === "system"; text: T.system }
+                        spacing: 12
+                        Ikonka {
+                            visible: option.modelData.flag === ""
+                            kod: "e894"  // language
+                            Layout.leftMargin: option.indicator.width + option.spacing
+                            Layout.preferredWidth: 32
+                        }
                         Image {
-                            visible: modelData.flag !== ""
-                            source: modelData.flag
+                            visible: option.modelData.flag !== ""
+                            Layout.leftMargin: option.indicator.width + option.spacing
+                            source: option.modelData.flag
                             sourceSize: Qt.size(32, 32)
+                            fillMode: Image.PreserveAspectFit
                             Layout.preferredWidth: 32
                             Layout.preferredHeight: 32
                         }
-                        Label { visible: modelData.kod !== "system"; text: stan.fullName(modelData.kod) }
+                        Label { text: option.text; font: option.font; elide: Text.ElideRight; Layout.fillWidth: true }
                     }
                 }
             }

@@ -38,8 +38,8 @@ Item {
         y: 96
         width: 64
         height: 64
-        text: view.logika && view.logika.ide ? "\u23F8" : "\u25B6"
-        font.pixelSize: 28
+        // pause while it runs, play_arrow while it stands
+        contentItem: Ikonka { kod: view.logika && view.logika.ide ? "e034" : "e037"; font.pixelSize: 36 }
         Accessible.name: view.logika && view.logika.ide ? "pause" : "play"
         onClicked: view.logika.toggleAnimacia()
     }

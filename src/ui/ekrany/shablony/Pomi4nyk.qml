@@ -29,7 +29,7 @@ Item {
         width: implicitWidth
         height: implicitHeight
         source: !pomi4nyk.pyka || pomi4nyk.pyka.naMisci ? "assets/pomi4nyk1.svg" : "assets/pomi4nyk2.svg"
-        TapHandler { onTapped: pomi4nyk.helperTapped() }
+        MouseArea { anchors.fill: parent; onClicked: pomi4nyk.helperTapped() }
     }
 
     ScalableImageWidget {
@@ -50,7 +50,8 @@ Item {
             NumberAnimation {
                 duration: 1400
                 easing.type: Easing.InOutQuad
-                onRunningChanged: if (!running) pomi4nyk.flightEnded()
+                // Reported once the move has settled: the answer moves the hand again.
+                onRunningChanged: if (!running) Qt.callLater(pomi4nyk.flightEnded)
             }
         }
         Behavior on y {
@@ -61,7 +62,7 @@ Item {
             enabled: pomi4nyk.pyka !== null && pomi4nyk.pyka.opacity !== 0.99
             NumberAnimation {
                 duration: 400
-                onRunningChanged: if (!running) pomi4nyk.fadeEnded()
+                onRunningChanged: if (!running) Qt.callLater(pomi4nyk.fadeEnded)
             }
         }
         Behavior on scale { NumberAnimation { duration: 250 } }

@@ -9,20 +9,25 @@ import Brinzola
 // 1366 × 768 stage, scaled to the window.
 Item {
     id: ekran
+    objectName: "EkranTem"
     property int kod
     property string nazva
     property string poshuk
 
     EkranTemStan {
         id: stan
+        objectName: "temyStan"
         onPomylka: (text) => {
             Nav.snack(text)
-            Nav.maybePop()
+            // The collection's page may still be on its way in: leave once the push is complete.
+            Qt.callLater(Nav.maybePop)
         }
     }
 
-    onKodChanged: if (kod !== 0 && stan.z4ytatyGru()) perehidTimer.start()
-    Component.onCompleted: stan.kod = kod
+    Component.onCompleted: {
+        stan.kod = kod
+        if (stan.z4ytatyGru()) perehidTimer.start()
+    }
     Component.onDestruction: stan.zupynyty()
 
     // The search jump: two seconds after loading, to the named topic, then its named task.
@@ -42,6 +47,12 @@ Item {
         property int zavdannya
         function restart(t, z, delay) { tema = t; zavdannya = z; interval = delay; start() }
         onTriggered: ekran.startGry(zavdannya, tema)
+    }
+
+    // The back button and the Escape key: the exit sound, then back to the catalogue.
+    function nazad() {
+        Nav.maybePop()
+        stan.nazad()
     }
 
     function startGry(zavdannya, tema) {
@@ -151,12 +162,9 @@ Item {
             x: 0
             y: 7
             source: "qrc:/assets/fonNazad.svg"
-            TapHandler {
-                onTapped: {
-                    Nav.maybePop()
-                    stan.nazad()
-                }
-            }
+            Accessible.name: T.back
+            Accessible.role: Accessible.Button
+            MouseArea { anchors.fill: parent; onClicked: ekran.nazad() }
         }
 
         Label {

@@ -11,8 +11,10 @@ Item {
     required property int index
     signal start()
 
+    objectName: "zavdannya" + index
     width: 145
     height: 84
+
 
     Pane {
         x: 24
@@ -49,6 +51,9 @@ Item {
         }
     }
 
+    // Over the card, under the round button: one tap starts the task once, whichever it hits.
+    MouseArea { anchors.fill: parent; onClicked: kartka.start() }
+
     RoundButton {
         x: 0
         y: kartka.height - 10 - 49 + 10
@@ -60,5 +65,4 @@ Item {
         onClicked: kartka.start()
     }
 
-    TapHandler { onTapped: kartka.start() }
 }

@@ -1,0 +1,498 @@
+// The child's journey through the real application: the start-up and QML that `brinzola` runs,
+// on an X display, against the real service with the demo data and a real sound server. Each
+// test is one run of the application; tests/journey/journey.sh runs them in order, restarting
+// the application (and stopping or changing the service) between them.
+#include "gra/ekran_animacii.h"
+#include "gra/ekran_gry.h"
+#include "gra/tyagny_kydai.h"
+#include "gra/vybir_pravilno.h"
+#include "qml_warnings.h"
+#include "ui/my_app.h"
+#include "zapusk.h"
+#include "zhurnal.h"
+#include "zvuk/progravachi.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace zhurnal;
+
+namespace {
+
+QmlWarnings* warnings = nullptr;
+
+const QString demoLogin = QStringLiteral("demo@brinzola.local");
+QString demoPassword() { return qEnvironmentVariable("BRINZOLA_DEMO_PASSWORD", QStringLiteral("brinzola-demo")); }
+QString serviceUrl() { return qEnvironmentVariable("BRINZOLA_JOURNEY_SERVICE"); }
+
+class Journey : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ParametryZapusku parametry;
+        parametry.windowed = true;
+        parametry.size = QSize(1366, 768);
+        const QStringList size = qEnvironmentVariable("BRINZOLA_JOURNEY_SIZE").split('x');
+        if (size.size() == 2) parametry.size = QSize(size[0].toInt(), size[1].toInt());
+        parametry.service = serviceUrl();
+        app = zapustytyZastosunok(parametry);
+        ASSERT_TRUE(app);
+        ruky.window = app->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ruky.window));
+    }
+
+    void TearDown() override {
+        // What the window showed when a step failed, for whoever reads the log.
+        if (HasFailure() && ruky.window) {
+            const QString name = QDir::temp().filePath(QStringLiteral("brinzola-journey-%1.png")
+                                     .arg(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ruky.window->grabWindow().save(name);
+            std::fprintf(stderr, "journey: the window at the failure: %s\n", qPrintable(name));
+        }
+        // Whatever the journey met on its way, no QML warning may have been among it.
+        const QStringList seen = warnings->take();
+        EXPECT_TRUE(seen.isEmpty()) << seen.join('\n').toStdString();
+    }
+
+    // With BRINZOLA_ZNIMKY set, the window as it is now goes to that folder as NAME.png
+    // (scripts/screenshots walks the journey this way).
+    void znimok(const QString& name) {
+        const QString folder = qEnvironmentVariable("BRINZOLA_ZNIMKY");
+        if (folder.isEmpty()) return;
+        QTest::qWait(700);  // let fades and moves come to rest for the picture
+        const QString prefix = qEnvironmentVariable("BRINZOLA_ZNIMKY_PREFIX");
+        ruky.window->grabWindow().save(folder + "/" + prefix + name + ".png");
+    }
+
+    QQuickItem* kartka(int kod) { return ruky.item("kartka" + QString::number(kod)); }
+    int vlastyvist(QObject* object, const char* name) { return object ? object->property(name).toInt() : -1; }
+
+    // Waits for the catalogue card, taps it and waits until its collection is installed.
+    void vstanovyty(int kod) {
+        QQuickItem* card = ruky.chekatyNa("kartka" + QString::number(kod));
+        ASSERT_TRUE(card);
+        if (card->property("ustanovleno").toBool()) return;
+        ruky.natysnuty(card);
+        // The pending card is what the child sees while the package downloads.
+        EXPECT_TRUE(ruky.chekaty([&] { card = kartka(kod); return card && card->property("chekaie").toBool(); }, 5000)
+                    || (card && card->property("ustanovleno").toBool()));
+        znimok(QStringLiteral("vstanovlennya-%1").arg(kod));
+        ASSERT_TRUE(ruky.chekaty([&] { card = kartka(kod); return card && card->property("ustanovleno").toBool(); }, 120000))
+            << "collection " << kod << " never installed";
+    }
+
+    // From the catalogue: opens an installed collection and waits for its topics.
+    QObject* vidkryty(int kod) {
+        QQuickItem* card = ruky.chekatyNa("kartka" + QString::number(kod));
+        if (!card) return nullptr;
+        ruky.natysnuty(card);
+        QObject* stan = nullptr;
+        ruky.chekaty([&] { stan = ruky.znaity("temyStan"); return stan && stan->property("gotovo").toBool(); });
+        EXPECT_TRUE(stan) << "the topics of " << kod << " never showed";
+        // The topics screen fades in over the opened card; taps go through once it is there.
+        ruky.chekaty([&] {
+            QQuickItem* screen = ruky.item("EkranTem");
+            return screen && screen->parentItem() && screen->parentItem()->opacity() >= 1;
+        });
+        return stan;
+    }
+
+    // The carousel's current page has come to rest in its place (a move to it has ended).
+    static bool vMezhakh(QQuickItem* carousel) {
+        auto* page = carousel->property("currentItem").value<QQuickItem*>();
+        return page && std::abs(page->x() - carousel->property("contentX").toReal()) < 1;
+    }
+
+    // The topic's button below the carousel, until its page is the one shown.
+    void vybratyTemu(int tema) {
+        QQuickItem* carousel = ruky.chekatyNa("karusel");
+        ASSERT_TRUE(carousel);
+        ruky.natysnuty(ruky.chekatyNa("tema" + QString::number(tema)));
+        ASSERT_TRUE(ruky.chekaty([&] { return carousel->property("currentIndex").toInt() == tema && vMezhakh(carousel); }))
+            << "topic " << tema << " never came to the centre";
+    }
+
+    // The task card `zadacha` of the topic page the carousel shows.
+    void startZadachu(int zadacha) {
+        QQuickItem* carousel = ruky.chekatyNa("karusel");
+        ASSERT_TRUE(carousel);
+        ASSERT_TRUE(ruky.chekaty([&] { return vMezhakh(carousel); }));
+        auto* page = carousel->property("currentItem").value<QQuickItem*>();
+        ASSERT_TRUE(page);
+        QQuickItem* card = ruky.chekatyNa("zavdannya" + QString::number(zadacha), kroku, page);
+        ruky.natysnuty(card);
+    }
+
+    // The task screen on top of the navigator, once it has come in; a screen on its way out
+    // (still drawn during its exit) is no longer the child's.
+    QQuickItem* ekranGry() {
+        QObject* stack = ruky.znaity("navigator");
+        if (!stack || stack->property("busy").toBool()) return nullptr;
+        auto* top = stack->property("currentItem").value<QQuickItem*>();
+        return top && top->objectName() == QLatin1String("EkranGry") ? top : nullptr;
+    }
+
+    EkranGry* gra() {
+        QQuickItem* screen = ekranGry();
+        return screen ? screen->findChild<EkranGry*>(QStringLiteral("gryLogika")) : nullptr;
+    }
+
+    Scena scena() {
+        Scena s;
+        s.obraz = ekranGry() ? ruky.item("scena", ekranGry()) : nullptr;
+        if (s.obraz) s.shablon = qobject_cast<Shablon*>(s.obraz->property("shablon").value<QObject*>());
+        return s;
+    }
+
+    // Taps an element the scene does not count as correct: one mistake.
+    bool pomylytysya() {
+        const Scena s = scena();
+        if (!qobject_cast<VybirPravilno*>(s.shablon) || !s.shablon->dani()) return false;
+        EkranGry* g = gra();
+        const int before = g->mistakes();
+        for (auto it = s.shablon->dani()->xmlMapId.cbegin(); it != s.shablon->dani()->xmlMapId.cend(); ++it) {
+            if (QString::fromUtf8(it.value().attribute("data-correct").value()) == "true") continue;
+            const auto centre = s.tsentr(it.key());
+            if (!centre) continue;
+            ruky.natysnuty(*centre);
+            if (ruky.chekaty([&] { return g->mistakes() > before; }, 2000)) return true;
+        }
+        return false;
+    }
+
+    // Asks the helper for a hint and waits for the hand to show.
+    void poprosytyPidkazku() {
+        QQuickItem* helper = ruky.chekatyNa("pomi4nyk", kroku, ekranGry());
+        ASSERT_TRUE(helper);
+        const Scena s = scena();
+        ASSERT_TRUE(s.shablon);
+        ruky.natysnuty(helper);
+        EXPECT_TRUE(ruky.chekaty([&] { return s.shablon->pyka()->opacity() > 0; }, 5000)) << "no hint hand";
+        znimok("pidkazka");
+    }
+
+    // Plays the task on screen to its menu with correct taps and drags; returns the mark.
+    int zigraty() {
+        EkranGry* g = nullptr;
+        EXPECT_TRUE(ruky.chekaty([&] { return (g = gra()) != nullptr; })) << "no task screen";
+        if (!g) return 0;
+        QElapsedTimer time;
+        time.start();
+        // Each round lets the application run until the menu with the mark shows, or a moment.
+        while (!ruky.chekaty([&] { return g->menuMark() >= 0 && ekranGry() && ruky.item("prize", ekranGry()); }, 100)) {
+            if (time.elapsed() > 180000) {
+                ADD_FAILURE() << "task never finished: " << g->shablonName().toStdString();
+                return 0;
+            }
+            // The narration really sounds: the sound server takes it and its position moves on.
+            if (progravachOzvuchen() && progravachOzvuchen()->isPlaying() && progravachOzvuchen()->pozyciyaMs() > 300)
+                narrationPlayed = true;
+            const Scena s = scena();
+            // A narrated animation is watched to its end.
+            if (qobject_cast<EkranAnimacii*>(g->shablon())) continue;
+            const std::optional<Shablon::Krok> krok = s.shablon ? s.shablon->nastupnyiKrok() : std::nullopt;
+            const auto tsil = krok ? s.tsentr(krok->tsil) : std::nullopt;
+            const auto kudy = krok ? s.tsentr(krok->kudy) : std::nullopt;
+            if (!tsil || !kudy) {
+                // Between scenes: the next one is on its way.
+                ruky.chekaty([&] { return g->menuMark() >= 0 || scena().shablon != s.shablon; }, 500);
+                continue;
+            }
+            const int version = s.shablon->versiyaObrazu();
+            const Shablon* before = s.shablon;
+            // Each move goes to the log, so a failed walk can be read back.
+            std::fprintf(stderr, "journey: %s %s (%.0f, %.0f) -> %s (%.0f, %.0f)\n", qPrintable(g->shablonName()),
+                         qPrintable(krok->tsil), tsil->x(), tsil->y(), qPrintable(krok->kudy), kudy->x(), kudy->y());
+            if (qobject_cast<EkranTyagnyKydai*>(s.shablon) && krok->tsil != krok->kudy)
+                ruky.tyagnuty(*tsil, *kudy);
+            else
+                ruky.natysnuty(*tsil);
+            ruky.chekaty([&] {
+                return g->menuMark() >= 0 || scena().shablon != before || before->versiyaObrazu() != version;
+            }, 3000);
+        }
+        // The sounds of the ending really play to their ends: the narration of an animation and
+        // the effect of the mark.
+        // (The menu pauses an animation's narration, so only the other templates' run out.)
+        if (!qobject_cast<EkranAnimacii*>(g->shablon()) && !narrationEnded)
+            narrationEnded = ruky.chekaty([] { return progravachOzvuchen()->dozvuchav(); }, 20000);
+        effectEnded = effectEnded || ruky.chekaty([] { return progravachZvukiv() && progravachZvukiv()->dozvuchav(); }, 20000);
+        return g->menuMark();
+    }
+
+    void naTemy() {
+        QQuickItem* back = ruky.chekatyNa("nazad", kroku, ekranGry());
+        ruky.natysnuty(back);
+        ASSERT_TRUE(ruky.chekaty([&] { return gra() == nullptr; })) << "the task screen stayed";
+    }
+
+    void doKatalogu() {
+        QQuickItem* screen = ruky.chekatyNa("EkranTem");
+        ruky.natysnuty(ruky.chekatyNa("nazad", kroku, screen));
+        ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("EkranTem") == nullptr; })) << "the topics stayed";
+    }
+
+    // The service's copy of the account's marks, asked through its own account check.
+    std::map<std::pair<int, int>, int> ocinkySluzhby() {
+        QNetworkAccessManager net;
+        QUrlQuery form;
+        form.addQueryItem("login", demoLogin);
+        form.addQueryItem("pass", demoPassword());
+        form.addQueryItem("imei", "journey-check");
+        form.addQueryItem("text", R"({"books":[]})");
+        form.addQueryItem("logout", "false");
+        QNetworkRequest request(QUrl(serviceUrl() + "/bookreader/check-uncript"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QNetworkReply* reply = net.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+        ruky.chekaty([&] { return reply->isFinished(); });
+        std::map<std::pair<int, int>, int> marks;
+        const auto answer = nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false);
+        reply->deleteLater();
+        if (!answer.is_object() || !answer.contains("books")) return marks;
+        for (const auto& book : answer["books"])
+            for (const auto& task : book.value("task", nlohmann::json::array())) {
+                auto number = [](const nlohmann::json& v) { return v.is_string() ? std::stoi(v.get<std::string>()) : v.get<int>(); };
+                marks[{number(book["book_ID"]), number(task["task_ID"])}] = number(task["mark"]);
+            }
+        return marks;
+    }
+
+    std::unique_ptr<MyApp> app;
+    Ruky ruky;
+    bool narrationPlayed = false, narrationEnded = false, effectEnded = false;
+};
+
+// First start as a guest, sign-in, filters, search, install, and every task of the first
+// collection played to its mark; then the second collection's fill-and-check in move mode.
+TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
+    // The guest catalogue with the sign-in dialog over it.
+    ASSERT_TRUE(ruky.chekatyNa("formaDialog"));
+    ASSERT_TRUE(ruky.chekatyNa("kartka101"));
+    znimok("katalog-gost");
+    EXPECT_FALSE(kartka(103)) << "a guest sees only free collections";
+
+    // A wrong password gives the error dialog; the dialog closes and the form stays.
+    QQuickItem* form = ruky.item("formaDialog");
+    ruky.natysnuty(ruky.chekatyNa("login", kroku, form));
+    ruky.nabraty(demoLogin);
+    ruky.natysnuty(ruky.chekatyNa("password", kroku, form));
+    ruky.nabraty("wrong-password");
+    ruky.natysnuty(ruky.chekatyNa("signin"));
+    QQuickItem* error = ruky.chekatyNa("pomylka");
+    ASSERT_TRUE(error);
+    znimok("pomylka-parol");
+    ruky.natysnuty(ruky.chekatyNa("zakryty", kroku, error));
+    ASSERT_TRUE(ruky.zniklo("pomylka"));
+    ASSERT_TRUE(ruky.item("formaDialog"));
+
+    // The demo account signs in: the dialog closes and the account's catalogue shows.
+    QQuickItem* password = ruky.chekatyNa("password", kroku, form);
+    ruky.natysnuty(password);
+    QTest::keySequence(ruky.window, QKeySequence::SelectAll);
+    ruky.nabraty(demoPassword());
+    ruky.natysnuty(ruky.chekatyNa("signin"));
+    ASSERT_TRUE(ruky.zniklo("formaDialog") && ruky.chekaty([&] { return kartka(103) != nullptr; })) << "sign-in failed";
+    EXPECT_EQ(ruky.item("login") ? ruky.item("login")->property("text").toString() : QString(), "demo");
+    znimok("katalog");
+
+    // The grade filter: grade 2 leaves the grade-1 collection out; all grades bring it back.
+    QQuickItem* klas = ruky.chekatyNa("klas");
+    const QStringList grades = ruky.znaity("katalog")->property("klasy").toStringList();
+    ASSERT_GE(grades.size(), 3);
+    ruky.natysnuty(klas);
+    QQuickItem* grade2 = nullptr;
+    ASSERT_TRUE(ruky.chekaty([&] { return (grade2 = ruky.zTekstom(grades[2], ruky.window->contentItem())) != nullptr; }));
+    znimok("filtry");
+    ruky.natysnuty(grade2);
+    ASSERT_TRUE(ruky.chekaty([&] { return !kartka(101) && kartka(104); })) << "grade filter";
+    ruky.natysnuty(ruky.chekatyNa("klas"));
+    QQuickItem* all = nullptr;
+    ASSERT_TRUE(ruky.chekaty([&] { return (all = ruky.zTekstom(grades[0], ruky.window->contentItem())) != nullptr; }));
+    ruky.natysnuty(all);
+    ASSERT_TRUE(ruky.chekaty([&] { return kartka(101) != nullptr; }));
+
+    vstanovyty(101);
+
+    // The search with a topic suggestion opens the collection on that topic.
+    ruky.natysnuty(ruky.chekatyNa("logo"));
+    ruky.chekatyNa("poshuk");
+    ruky.nabraty("фігури");
+    QQuickItem* suggestion = nullptr;
+    ASSERT_TRUE(ruky.chekaty([&] { return (suggestion = ruky.item("pidkazka0")) != nullptr; })) << "no suggestions";
+    znimok("poshuk");
+    ruky.natysnuty(suggestion);
+    QObject* stan = nullptr;
+    ASSERT_TRUE(ruky.chekaty([&] { stan = ruky.znaity("temyStan"); return stan && stan->property("gotovo").toBool(); }));
+    ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("karusel")->property("currentIndex").toInt() == 2; }, 10000))
+        << "the search did not move to the topic";
+    znimok("temy");
+    doKatalogu();
+    ruky.natysnuty(ruky.chekatyNa("clear"));
+
+    // Every task of the collection, topic after topic, by "next"; one mistake, one hint and one
+    // repeat on the way.
+    stan = vidkryty(101);
+    ASSERT_TRUE(stan);
+    const int topics = stan->property("temy").toList().size();
+    ASSERT_EQ(topics, 3);
+    vybratyTemu(0);
+    startZadachu(0);
+    int played = 0;
+    bool mistakeMade = false, hintAsked = false, repeated = false;
+    for (int topic = 0; topic < topics; ++topic) {
+        const int tasks = stan->property("temy").toList()[topic].toMap()["kartky"].toList().size();
+        for (int task = 0; task < tasks; ++task) {
+            EkranGry* g = nullptr;
+            ASSERT_TRUE(ruky.chekaty([&] { return (g = gra()) && g->idx() == task && g->shablon(); }, 60000))
+                << "topic " << topic << " task " << task << " did not open";
+            if (!mistakeMade) mistakeMade = pomylytysya();
+            if (!hintAsked && qobject_cast<VybirPravilno*>(scena().shablon)) {
+                poprosytyPidkazku();
+                hintAsked = true;
+            }
+            znimok(QStringLiteral("zavdannya-%1-%2").arg(topic + 1).arg(task + 1));
+            const int mark = zigraty();
+            znimok(QStringLiteral("menu-%1-%2").arg(topic + 1).arg(task + 1));
+            ++played;
+            EXPECT_GE(std::abs(mark), 2) << "topic " << topic << " task " << task;
+            if (!repeated && played == 2) {
+                repeated = true;
+                const int trials = g->trials();
+                ruky.natysnuty(ruky.chekatyNa("button_repeat", kroku, ekranGry()));
+                ASSERT_TRUE(ruky.chekaty([&] { return g->menuMark() < 0 && g->trials() == trials; }));
+                zigraty();
+            }
+            if (topic == topics - 1 && task == tasks - 1) naTemy();
+            else ruky.natysnuty(ruky.chekatyNa("button_next", kroku, ekranGry()));
+        }
+    }
+    // The sound server took the narration and the effects, and they came to their ends.
+    EXPECT_TRUE(narrationPlayed);
+    EXPECT_TRUE(narrationEnded);
+    EXPECT_TRUE(effectEnded);
+    EXPECT_TRUE(mistakeMade);
+    EXPECT_TRUE(hintAsked);
+    EXPECT_EQ(played, 7);
+
+    // The topics screen and the catalogue show the new results.
+    ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("EkranTem") != nullptr; }));
+    const QVariantList kartky = stan->property("temy").toList()[0].toMap()["kartky"].toList();
+    EXPECT_NE(kartky[1].toMap()["ikonka"], kartky[0].toMap()["ikonka"]) << "a played task shows its mark";
+    doKatalogu();
+    QQuickItem* card = ruky.chekatyNa("kartka101");
+    ASSERT_TRUE(card);
+    EXPECT_EQ(vlastyvist(card, "zrobleno"), 7);
+    EXPECT_GE(vlastyvist(card, "zirky"), 1);
+
+    // The service holds the improved marks.
+    ASSERT_TRUE(ruky.chekaty([&] { return ocinkySluzhby().count({101, 2}) == 1; }, 20000));
+    const auto marks = ocinkySluzhby();
+    for (int task = 2; task <= 7; ++task)
+        EXPECT_GE(marks.count({101, task}) ? marks.at({101, task}) : 0, 2) << "task " << task;
+
+    // The English collection's fill-and-check in move mode.
+    vstanovyty(103);
+    stan = vidkryty(103);
+    ASSERT_TRUE(stan);
+    vybratyTemu(0);
+    startZadachu(2);
+    EXPECT_GE(std::abs(zigraty()), 2);
+    naTemy();
+    doKatalogu();
+}
+
+// A restart keeps the sign-in and the results: no sign-in dialog, the progress is there.
+TEST_F(Journey, ARestartKeepsTheAccountAndTheResults) {
+    QQuickItem* card = ruky.chekatyNa("kartka103");
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(ruky.chekaty([&] { return vlastyvist(kartka(101), "zrobleno") == 7; }));
+    EXPECT_FALSE(ruky.item("formaDialog"));
+    EXPECT_TRUE(kartka(101)->property("ustanovleno").toBool());
+}
+
+// With the service stopped the catalogue comes from the disk copy and a task still plays.
+TEST_F(Journey, WithoutTheServiceTheCopiedCatalogueStillPlays) {
+    ASSERT_TRUE(ruky.chekatyNa("kartka103"));
+    // The failed request says so; the child closes the message.
+    if (QQuickItem* error = ruky.chekatyNa("pomylka", 20000)) ruky.natysnuty(ruky.chekatyNa("zakryty", kroku, error));
+    ASSERT_TRUE(ruky.zniklo("pomylka"));
+    znimok("katalog-bez-sluzhby");
+    QObject* stan = vidkryty(101);
+    ASSERT_TRUE(stan);
+    vybratyTemu(0);
+    startZadachu(1);
+    EXPECT_GE(std::abs(zigraty()), 2);
+    naTemy();
+    doKatalogu();
+}
+
+// A newer version is offered and installed; a collection is deleted; signing out with the
+// password wipes the device's results and brings the guest catalogue back.
+TEST_F(Journey, UpdateDeleteAndSignOut) {
+    QQuickItem* card = ruky.chekatyNa("kartka101");
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(ruky.chekaty([&] { return kartka(103) != nullptr; }));
+    ruky.natysnuty(card);
+    QQuickItem* update = ruky.chekatyNa("onovlennya");
+    ASSERT_TRUE(update) << "no update offered";
+    znimok("onovlennya");
+    ruky.natysnuty(ruky.chekatyNa("zakachaty", kroku, update));
+    ASSERT_TRUE(ruky.chekaty([&] { return kartka(101) && kartka(101)->property("ustanovleno").toBool(); }, 120000));
+    QObject* stan = vidkryty(101);
+    ASSERT_TRUE(stan) << "the updated collection does not open";
+    doKatalogu();
+
+    // Deletion: a long press and "delete".
+    ruky.dovgoNatysnuty(ruky.chekatyNa("kartka103"));
+    QQuickItem* question = ruky.chekatyNa("vydalennya");
+    ASSERT_TRUE(question);
+    znimok("vydalennya");
+    ruky.natysnuty(ruky.chekatyNa("tak", kroku, question));
+    ASSERT_TRUE(ruky.chekaty([&] {
+        QQuickItem* c = kartka(103);
+        return c && !c->property("ustanovleno").toBool() && !c->property("chekaie").toBool();
+    }, 60000));
+
+    // The profile page and the settings.
+    ruky.natysnuty(ruky.chekatyNa("profile"));
+    QQuickItem* profile = ruky.chekatyNa("SignInDemo");
+    znimok("profil");
+    ruky.natysnuty(ruky.chekatyNa("settings", kroku, profile));
+    QQuickItem* settings = ruky.chekatyNa("EkranOpcii");
+    znimok("opcii");
+    ruky.natysnuty(ruky.chekatyNa("nazad", kroku, settings));
+    ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("EkranOpcii") == nullptr; }));
+
+    // Sign-out with the password.
+    ruky.natysnuty(ruky.chekatyNa("vyity", kroku, profile));
+    QQuickItem* dialog = ruky.chekatyNa("vyhidDialog");
+    ASSERT_TRUE(dialog);
+    znimok("vyhid");
+    ruky.natysnuty(ruky.chekatyNa("password", kroku, dialog));
+    ruky.nabraty(demoPassword());
+    ruky.natysnuty(ruky.chekatyNa("vyity", kroku, dialog));
+    QQuickItem* done = ruky.chekatyNa("ok");
+    ASSERT_TRUE(done);
+    ruky.natysnuty(done);
+    ruky.natysnuty(ruky.chekatyNa("nazad", kroku, ruky.item("SignInDemo")));
+    ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("SignInDemo") == nullptr; }));
+    ASSERT_TRUE(ruky.chekaty([&] { return kartka(101) && !kartka(103); })) << "the guest catalogue did not come back";
+    EXPECT_EQ(vlastyvist(kartka(101), "zrobleno"), 0) << "the device's results stayed";
+    znimok("katalog-pislya-vyhodu");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    pidgotuvatyZastosunok(app);
+    QmlWarnings collected;
+    warnings = &collected;
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,137 @@
+#include "zhurnal.h"
+
+#include <QQuickItem>
+#include <QSet>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace zhurnal {
+
+namespace {
+
+// `povnistyu`: a popup counts only once it has finished opening (taps during its entrance land
+// elsewhere); otherwise also while it opens or closes.
+bool vydymyi(QObject* object, bool povnistyu) {
+    if (auto* item = qobject_cast<QQuickItem*>(object)) return item->isVisible() && item->opacity() > 0;
+    const QVariant opened = object->property("opened");
+    if (povnistyu && opened.isValid() && !opened.toBool()) return false;
+    const QVariant visible = object->property("visible");
+    return !visible.isValid() || visible.toBool();
+}
+
+// Depth first over both the visual and the object trees; invisible items hide their children.
+QObject* shukaty(QObject* object, const std::function<bool(QObject*)>& pidkhodyt, QSet<QObject*>& bachyly,
+                 bool povnistyu = true) {
+    if (!object || bachyly.contains(object)) return nullptr;
+    bachyly.insert(object);
+    if (!vydymyi(object, povnistyu)) return nullptr;
+    if (pidkhodyt(object)) return object;
+    QList<QObject*> next;
+    if (auto* item = qobject_cast<QQuickItem*>(object))
+        for (QQuickItem* child : item->childItems()) next << child;
+    next << object->children();
+    if (QQuickItem* own = Ruky::yakItem(object); own && own != object) next << own;
+    for (QObject* child : next)
+        if (QObject* found = shukaty(child, pidkhodyt, bachyly, povnistyu)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+QQuickItem* Ruky::yakItem(QObject* object) {
+    if (auto* item = qobject_cast<QQuickItem*>(object)) return item;
+    // A Popup shows itself through its own item.
+    if (object && object->metaObject()->indexOfProperty("contentItem") >= 0) {
+        const QVariant content = object->property("contentItem");
+        if (auto* item = content.value<QQuickItem*>()) return item->parentItem();
+    }
+    return nullptr;
+}
+
+QObject* Ruky::znaity(const QString& name, QObject* root) const {
+    QSet<QObject*> bachyly;
+    return shukaty(root ? root : window->contentItem(), [&](QObject* o) { return o->objectName() == name; },
+                   bachyly);
+}
+
+QQuickItem* Ruky::item(const QString& name, QObject* root) const { return yakItem(znaity(name, root)); }
+
+bool Ruky::zniklo(const QString& name, int ms) const {
+    return chekaty([&] {
+        QSet<QObject*> bachyly;
+        return !shukaty(window->contentItem(), [&](QObject* o) { return o->objectName() == name; }, bachyly, false);
+    }, ms);
+}
+
+QQuickItem* Ruky::zTekstom(const QString& text, QObject* root) const {
+    QSet<QObject*> bachyly;
+    return yakItem(shukaty(root ? root : window->contentItem(), [&](QObject* o) {
+        return qobject_cast<QQuickItem*>(o) && o->property("text").toString() == text;
+    }, bachyly));
+}
+
+bool Ruky::chekaty(const std::function<bool()>& umova, int ms) const { return QTest::qWaitFor(umova, ms); }
+
+QQuickItem* Ruky::chekatyNa(const QString& name, int ms, QObject* root) const {
+    QQuickItem* found = nullptr;
+    chekaty([&] { return (found = item(name, root)) != nullptr; }, ms);
+    EXPECT_NE(found, nullptr) << "never shown: " << name.toStdString();
+    return found;
+}
+
+void Ruky::natysnuty(QQuickItem* item) const {
+    if (!item) return;
+    spokii();
+    natysnuty(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+}
+
+void Ruky::spokii() const {
+    // The navigator takes no input while a page comes in or goes out.
+    chekaty([&] {
+        QObject* stack = znaity(QStringLiteral("navigator"));
+        return !stack || !stack->property("busy").toBool();
+    });
+}
+
+void Ruky::natysnuty(QPointF scene) const {
+    spokii();
+    QTest::mouseClick(window, Qt::LeftButton, {}, scene.toPoint());
+}
+
+void Ruky::dovgoNatysnuty(QQuickItem* item) const {
+    spokii();
+    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::qWait(1200);  // a long press is a press held this long
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+}
+
+void Ruky::tyagnuty(QPointF from, QPointF to) const {
+    spokii();
+    QTest::mousePress(window, Qt::LeftButton, {}, from.toPoint());
+    constexpr int kroky = 12;
+    for (int i = 1; i <= kroky; ++i) {
+        const QPointF at = from + (to - from) * (double(i) / kroky);
+        QTest::mouseMove(window, at.toPoint(), 16);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to.toPoint(), 16);
+}
+
+void Ruky::nabraty(const QString& text) const {
+    for (const QChar ch : text) {
+        QTest::sendKeyEvent(QTest::Press, window, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, window, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+void Ruky::klavisha(Qt::Key key) const { QTest::keyClick(window, key); }
+
+std::optional<QPointF> Scena::tsentr(const QString& id) const {
+    if (!obraz || !shablon || !shablon->obraz() || !shablon->lookup().transform()) return std::nullopt;
+    for (const ExportedID& exported : shablon->obraz()->exportedIDs())
+        if (exported.id == id)
+            return obraz->mapToScene(shablon->lookup().transform()->fromSICoordinate(exported.bounds.center()));
+    return std::nullopt;
+}
+
+}  // namespace zhurnal
