@@ -90,6 +90,9 @@ std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {
     static EncryptedStore sejf(EncryptedStore::defaultFolder());
     setEncryptedStore(&sejf);
     static HttpClient http;
+    // Requests still on their way end with the application, while the objects that wait for
+    // them (which live as long as the process) are all still there.
+    qAddPostRoutine([] { http.zupynytyVse(); });
     static Shov keeper(QStandardPaths::writableLocation(QStandardPaths::CacheLocation), http);
     setShov(&keeper);
     static BooksRepository repository(parametry.service, sejf, keeper);

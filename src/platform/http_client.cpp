@@ -111,6 +111,10 @@ QNetworkReply* HttpClient::send(const QUrl& url, const QByteArray* formBody) {
     return reply;
 }
 
+void HttpClient::zupynytyVse() {
+    for (QNetworkReply* reply : manager.findChildren<QNetworkReply*>()) reply->abort();
+}
+
 QFuture<QByteArray> HttpClient::get(const QUrl& url) {
     auto promise = started<QByteArray>(url);
     if (promise->future().isFinished()) return promise->future();

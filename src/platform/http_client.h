@@ -37,6 +37,10 @@ public:
     // POSTs `fields` form-encoded; the body decoded by the declared charset, Latin-1 when none.
     QFuture<QString> postForm(const QUrl& url, const FormFields& fields);
 
+    // Ends every request still on its way; their futures fail at once. For the end of the run,
+    // while whoever waits for them is still there.
+    void zupynytyVse();
+
     // Whether a request to `url` may be sent; `why` gets the reason when not.
     static bool allowed(const QUrl& url, QString* why = nullptr);
     // `url` as it may appear in logs and messages: without query, fragment and user info.

@@ -70,7 +70,8 @@ stop_service() { kill "$service_pid"; wait "$service_pid" 2>/dev/null || true; }
 
 step() {
   echo "journey: $1" >&2
-  "$journey" --gtest_filter="Journey.$1" --gtest_brief=0
+  # BRINZOLA_JOURNEY_WRAP runs each step under a debugger or the like ("gdb -batch -ex run -ex bt --args").
+  ${BRINZOLA_JOURNEY_WRAP:-} "$journey" --gtest_filter="Journey.$1" --gtest_brief=0
 }
 
 start_service

@@ -418,8 +418,9 @@ TEST_F(Journey, ARestartKeepsTheAccountAndTheResults) {
 // With the service stopped the catalogue comes from the disk copy and a task still plays.
 TEST_F(Journey, WithoutTheServiceTheCopiedCatalogueStillPlays) {
     ASSERT_TRUE(ruky.chekatyNa("kartka103"));
-    // The failed request says so; the child closes the message.
-    if (QQuickItem* error = ruky.chekatyNa("pomylka", 20000)) ruky.natysnuty(ruky.chekatyNa("zakryty", kroku, error));
+    // The kept copy of the catalogue answers; no sign-in is asked for.
+    EXPECT_FALSE(ruky.chekaty([&] { return ruky.item("formaDialog") != nullptr; }, 3000));
+    if (QQuickItem* error = ruky.item("pomylka")) ruky.natysnuty(ruky.chekatyNa("zakryty", kroku, error));
     ASSERT_TRUE(ruky.zniklo("pomylka"));
     znimok("katalog-bez-sluzhby");
     QObject* stan = vidkryty(101);
@@ -442,7 +443,12 @@ TEST_F(Journey, UpdateDeleteAndSignOut) {
     ASSERT_TRUE(update) << "no update offered";
     znimok("onovlennya");
     ruky.natysnuty(ruky.chekatyNa("zakachaty", kroku, update));
-    ASSERT_TRUE(ruky.chekaty([&] { return kartka(101) && kartka(101)->property("ustanovleno").toBool(); }, 120000));
+    // The card waits while the new version comes, then opens it.
+    ruky.chekaty([&] { return kartka(101) && kartka(101)->property("chekaie").toBool(); }, 5000);
+    ASSERT_TRUE(ruky.chekaty([&] {
+        QQuickItem* c = kartka(101);
+        return c && c->property("ustanovleno").toBool() && !c->property("chekaie").toBool();
+    }, 120000));
     QObject* stan = vidkryty(101);
     ASSERT_TRUE(stan) << "the updated collection does not open";
     doKatalogu();
@@ -479,6 +485,7 @@ TEST_F(Journey, UpdateDeleteAndSignOut) {
     QQuickItem* done = ruky.chekatyNa("ok");
     ASSERT_TRUE(done);
     ruky.natysnuty(done);
+    ASSERT_TRUE(ruky.zniklo("message"));
     ruky.natysnuty(ruky.chekatyNa("nazad", kroku, ruky.item("SignInDemo")));
     ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("SignInDemo") == nullptr; }));
     ASSERT_TRUE(ruky.chekaty([&] { return kartka(101) && !kartka(103); })) << "the guest catalogue did not come back";

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 
 // A button with a Material Icons glyph before its text, both in the colour the style gives a
 // button's own text (plain, flat, highlighted or disabled). The pair stays centred; too long a
@@ -16,26 +15,31 @@ Button {
         : flat && highlighted ? Material.accentColor
         : highlighted ? Material.primaryHighlightedTextColor : Material.foreground
 
-    contentItem: RowLayout {
-        spacing: 0
-        Item { Layout.fillWidth: true }
-        Ikonka {
-            kod: knopka.ikonka
-            font.pixelSize: knopka.rozmirIkonky
-            color: knopka.kolirVmistu
+    // Measured from the parts' own sizes, laid out in what the button gives: the text takes
+    // the room left after the glyph and elides only when that is less than it needs.
+    contentItem: Item {
+        implicitWidth: znak.implicitWidth + (napys.text !== "" ? 8 + napys.implicitWidth : 0)
+        implicitHeight: Math.max(znak.implicitHeight, napys.implicitHeight)
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+            Ikonka {
+                id: znak
+                kod: knopka.ikonka
+                font.pixelSize: knopka.rozmirIkonky
+                color: knopka.kolirVmistu
+            }
+            Label {
+                id: napys
+                visible: text !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, Math.max(0, knopka.availableWidth - znak.implicitWidth - 8))
+                text: knopka.text
+                font: knopka.font
+                color: knopka.kolirVmistu
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
         }
-        Label {
-            visible: text !== ""
-            Layout.leftMargin: 8
-            // Grows no wider than the text, but may shrink (and elide) in a narrow button.
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
-            text: knopka.text
-            font: knopka.font
-            color: knopka.kolirVmistu
-            elide: Text.ElideRight
-            Accessible.ignored: true
-        }
-        Item { Layout.fillWidth: true }
     }
 }

@@ -119,9 +119,11 @@ Pane {
         visible: running
     }
 
-    TapHandler {
+    // A long press never also counts as a tap.
+    MouseArea {
+        anchors.fill: parent
         enabled: !kartka.chekaie
-        onTapped: kartka.ustanovleno ? kartka.vidkryty() : kartka.vstanovyty()
-        onLongPressed: if (kartka.ustanovleno) kartka.vydalyty()
+        onClicked: kartka.ustanovleno ? kartka.vidkryty() : kartka.vstanovyty()
+        onPressAndHold: if (kartka.ustanovleno) kartka.vydalyty()
     }
 }
