@@ -20,7 +20,7 @@ struct ParametryZapusku {
 // Parses the options; on an error returns none after printing it.
 std::optional<ParametryZapusku> rozberyParametry(const QStringList& arguments);
 
-// Names the application and chooses the controls' style; before anything else reads them.
+// Names the application; before anything else reads the name.
 void pidgotuvatyZastosunok(QGuiApplication& app);
 // The start-up sequence after the toolkit is up: platform services, shortcut, results, settings,
 // shared images, the root shown, the players. None when the root could not be shown.

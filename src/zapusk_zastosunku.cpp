@@ -18,7 +18,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimer>
@@ -64,8 +63,6 @@ void zrobytyZnimok(QQuickWindow* window, const QString& file) {
 void pidgotuvatyZastosunok(QGuiApplication& app) {
     app.setApplicationName("brinzola");
     app.setApplicationVersion(BRINZOLA_VERSION);
-    // Controls draw in the Material style; it must be chosen before any QML loads.
-    QQuickStyle::setStyle(QStringLiteral("Material"));
 }
 
 std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {

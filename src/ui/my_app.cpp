@@ -5,9 +5,16 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QQuickStyle>
 #include <QQuickWindow>
 
 MyApp::MyApp(QObject* parent) : QObject(parent) {
+    // Controls draw in the Material style; it must be chosen before any QML loads, once.
+    static const bool material = [] {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        return true;
+    }();
+    Q_UNUSED(material)
     applyLanguage();
     connect(&movaTema(), &MovaTema::changed, this, &MyApp::applyLanguage);
     registerSingletons();

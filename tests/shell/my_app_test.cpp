@@ -7,6 +7,7 @@
 #include "platform/opcii.h"
 #include "ui/mova_tema.h"
 #include "ui/my_app.h"
+#include "qml_warnings.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -31,6 +32,16 @@ struct Sluzhba {
     ~Sluzhba() { setBooksRepository(nullptr); }
 };
 
+// Every test here loads the application's QML: none of it may warn.
+class MyAppTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        const QStringList seen = warnings.take();
+        EXPECT_TRUE(seen.isEmpty()) << seen.join('\n').toStdString();
+    }
+    QmlWarnings warnings;
+};
+
 QVariant callNav(QQmlEngine& engine, const QString& expression) {
     QQmlComponent component(&engine);
     component.setData(("import QtQuick\nimport Brinzola\nQtObject { property var result; Component.onCompleted: result = (" + expression + ") }").toUtf8(),
@@ -41,7 +52,7 @@ QVariant callNav(QQmlEngine& engine, const QString& expression) {
 }
 }  // namespace
 
-TEST(MyApp, PageStackSurvivesLanguageAndThemeChanges) {
+TEST_F(MyAppTest, PageStackSurvivesLanguageAndThemeChanges) {
     qputenv("QT_QUICK_BACKEND", "software");
     Sluzhba sluzhba;
     Opcii settings;
@@ -80,7 +91,7 @@ TEST(MyApp, PageStackSurvivesLanguageAndThemeChanges) {
     setOpcii(nullptr);
 }
 
-TEST(MyApp, UnknownRouteShows404AndBackReturnsHome) {
+TEST_F(MyAppTest, UnknownRouteShows404AndBackReturnsHome) {
     qputenv("QT_QUICK_BACKEND", "software");
     Sluzhba sluzhba;
     Opcii settings;
