@@ -379,8 +379,10 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
     EXPECT_TRUE(hintAsked);
     EXPECT_EQ(played, 7);
 
-    // The topics screen and the catalogue show the new results.
+    // The topics screen, on the topic the child played last, and the catalogue show the new
+    // results.
     ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("EkranTem") != nullptr; }));
+    EXPECT_EQ(ruky.item("karusel")->property("currentIndex").toInt(), topics - 1);
     const QVariantList kartky = stan->property("temy").toList()[0].toMap()["kartky"].toList();
     EXPECT_NE(kartky[1].toMap()["ikonka"], kartky[0].toMap()["ikonka"]) << "a played task shows its mark";
     doKatalogu();

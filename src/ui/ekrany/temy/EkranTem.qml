@@ -68,7 +68,10 @@ Item {
             startovyi: zavdannya,
             zavdannya: stan.zavdannyaTemy(tema)
         }, function(ostannie) {
+            // New marks rebuild the pages; the child comes back to the topic they were on.
+            const storinka = karusel.currentIndex
             stan.onovytyKartky()
+            karusel.pereity(storinka, 0)
             if (ostannie === true) {
                 const dali = (tema + 1) % stan.temy.length
                 karusel.pereity(dali, 1000)
