@@ -325,19 +325,24 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
     QQuickItem* suggestion = nullptr;
     ASSERT_TRUE(ruky.chekaty([&] { return (suggestion = ruky.item("pidkazka0")) != nullptr; })) << "no suggestions";
     znimok("poshuk");
-    ruky.natysnuty(suggestion);
+    // A suggestion opens its collection when a grade's name in the interface language is part of
+    // the collection's title: the demo titles name Ukrainian grades.
     QObject* stan = nullptr;
-    ASSERT_TRUE(ruky.chekaty([&] { stan = ruky.znaity("temyStan"); return stan && stan->property("gotovo").toBool(); }));
-    ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("karusel")->property("currentIndex").toInt() == 2; }, 10000))
-        << "the search did not move to the topic";
-    znimok("temy");
-    doKatalogu();
+    if (app->texty().movaKod() == QLatin1String("uk")) {
+        ruky.natysnuty(suggestion);
+        ASSERT_TRUE(ruky.chekaty([&] { stan = ruky.znaity("temyStan"); return stan && stan->property("gotovo").toBool(); }));
+        ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("karusel")->property("currentIndex").toInt() == 2; }, 10000))
+            << "the search did not move to the topic";
+        znimok("temy");
+        doKatalogu();
+    }
     ruky.natysnuty(ruky.chekatyNa("clear"));
 
     // Every task of the collection, topic after topic, by "next"; one mistake, one hint and one
     // repeat on the way.
     stan = vidkryty(101);
     ASSERT_TRUE(stan);
+    znimok("temy-101");
     const int topics = stan->property("temy").toList().size();
     ASSERT_EQ(topics, 3);
     vybratyTemu(0);

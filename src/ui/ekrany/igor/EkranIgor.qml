@@ -73,7 +73,7 @@ Page {
                 stan: katalog
                 Layout.fillWidth: true
                 Layout.leftMargin: 8
-                onVidkryty: (kod) => ekran.startGry(kod, "")
+                onVidkryty: (kod) => ekran.startGry(kod, katalog.obkladynka(kod))
             }
             MenuMov { Layout.rightMargin: ekran.width * 0.05 }
             Label { objectName: "login"; text: katalog.login; font.pixelSize: 16 }

@@ -9,10 +9,17 @@ BrDialog {
     property string obkladynka
     objectName: "onovlennya"
     title: "Скачати оновлену версію? " + versia
-    contentItem: Image {
-        source: dialog.obkladynka
-        fillMode: Image.PreserveAspectFit
-        sourceSize.height: 240
+    // The cover at the card's proportions (29 : 36), its room kept while it decodes.
+    contentItem: Item {
+        implicitHeight: 240
+        implicitWidth: 240 * 29 / 36
+        Image {
+            anchors.fill: parent
+            source: dialog.obkladynka
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+            sourceSize.height: 240
+        }
     }
     footer: DialogButtonBox {
         Button { flat: true; text: T.skip; onClicked: dialog.zakryty(false) }

@@ -50,6 +50,8 @@ public:
     // Deletes the installed package at once and installs the catalogue's version.
     Q_INVOKABLE void onovyty(int kod);
     Q_INVOKABLE QString nazva(int kod) const;
+    // The collection's cover once loaded, as an address an image shows; "" until then.
+    Q_INVOKABLE QString obkladynka(int kod) const { return model.obkladynky.value(kod); }
     Q_INVOKABLE QString versiyaTekst(double versia) const;
     // The topics screen closed: progress, stars and homework show anew.
     Q_INVOKABLE void perebuduvaty();

@@ -123,7 +123,8 @@ Page {
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 textFormat: Text.StyledText
-                linkColor: "blue"
+                // Readable on either theme's page.
+                linkColor: Material.theme === Material.Dark ? "#82B1FF" : "#1A0DAB"
                 text: "<a href='pryvatnist'>" + T.privacyPolicy + "</a>&nbsp;&nbsp;<a href='ugoda'>" + T.termsOfUse + "</a>"
                 onLinkActivated: (link) => Oblikovka.launchUrlIfParent(Oblikovka.posylannya(link))
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
