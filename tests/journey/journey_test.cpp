@@ -345,6 +345,10 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
     znimok("temy-101");
     const int topics = stan->property("temy").toList().size();
     ASSERT_EQ(topics, 3);
+    auto ikonkaKartky = [&](int tema, int zadacha) {
+        return stan->property("temy").toList()[tema].toMap()["kartky"].toList()[zadacha].toMap()["ikonka"];
+    };
+    const QVariant ikonkaBezOcinky = ikonkaKartky(0, 1);
     vybratyTemu(0);
     startZadachu(0);
     int played = 0;
@@ -388,8 +392,7 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
     // results.
     ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("EkranTem") != nullptr; }));
     EXPECT_EQ(ruky.item("karusel")->property("currentIndex").toInt(), topics - 1);
-    const QVariantList kartky = stan->property("temy").toList()[0].toMap()["kartky"].toList();
-    EXPECT_NE(kartky[1].toMap()["ikonka"], kartky[0].toMap()["ikonka"]) << "a played task shows its mark";
+    EXPECT_NE(ikonkaKartky(0, 1), ikonkaBezOcinky) << "a played task's card shows its mark";
     doKatalogu();
     QQuickItem* card = ruky.chekatyNa("kartka101");
     ASSERT_TRUE(card);

@@ -22,8 +22,8 @@ Item {
             height: modelData.ramka.height
             opacity: modelData.opacity
             transform: Matrix4x4 { matrix: modelData.matrix }
-            // Each object is painted once per scene; a tick only moves its layer.
-            layer.enabled: true
+            // No layer: an object that starts hidden (opacity 0) would keep an empty layer and
+            // never show when it appears. The image item keeps its painting between ticks.
         }
     }
 
