@@ -237,6 +237,17 @@ protected:
         ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("EkranTem") == nullptr; })) << "the topics stayed";
     }
 
+    // From the catalogue: task `zadacha` of the first topic of collection `kod`, played to its
+    // mark, and back to the catalogue.
+    void zigratyZadachuZKatalogu(int kod, int zadacha) {
+        ASSERT_TRUE(vidkryty(kod));
+        vybratyTemu(0);
+        startZadachu(zadacha);
+        EXPECT_GE(std::abs(zigraty()), 2);
+        naTemy();
+        doKatalogu();
+    }
+
     // The service's copy of the account's marks, asked through its own account check.
     std::map<std::pair<int, int>, int> ocinkySluzhby() {
         QNetworkAccessManager net;
@@ -407,13 +418,7 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
 
     // The English collection's fill-and-check in move mode.
     vstanovyty(103);
-    stan = vidkryty(103);
-    ASSERT_TRUE(stan);
-    vybratyTemu(0);
-    startZadachu(2);
-    EXPECT_GE(std::abs(zigraty()), 2);
-    naTemy();
-    doKatalogu();
+    zigratyZadachuZKatalogu(103, 2);
 }
 
 // A restart keeps the sign-in and the results: no sign-in dialog, the progress is there.
@@ -433,13 +438,7 @@ TEST_F(Journey, WithoutTheServiceTheCopiedCatalogueStillPlays) {
     if (QQuickItem* error = ruky.item("pomylka")) ruky.natysnuty(ruky.chekatyNa("zakryty", kroku, error));
     ASSERT_TRUE(ruky.zniklo("pomylka"));
     znimok("katalog-bez-sluzhby");
-    QObject* stan = vidkryty(101);
-    ASSERT_TRUE(stan);
-    vybratyTemu(0);
-    startZadachu(1);
-    EXPECT_GE(std::abs(zigraty()), 2);
-    naTemy();
-    doKatalogu();
+    zigratyZadachuZKatalogu(101, 1);
 }
 
 // A newer version is offered and installed; a collection is deleted; signing out with the
