@@ -4,7 +4,7 @@
 # data. Between runs the service is stopped (the offline start) and given a newer version of a
 # collection (the update). Usage: journey.sh JOURNEY_TEST SERVICE DEMO_CONTENT_DIR
 set -euo pipefail
-journey=$1 service=$2 content=$3
+journey=$(realpath "$1") service=$(realpath "$2") content=$(realpath "$3")
 
 work=$(mktemp -d /tmp/brinzola-journey.XXXXXX)
 pids=()
@@ -26,6 +26,8 @@ wait_for() {
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
 export XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/run XDG_DESKTOP_DIR=$work/home/Desktop
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# The task screen keeps its record of hits in the working folder.
+cd "$work"
 # Settings to start from (scripts/screenshots chooses the language and the theme this way).
 if [ -n "${BRINZOLA_JOURNEY_OPCII:-}" ]; then
   mkdir -p "$XDG_CONFIG_HOME/brinzola"
