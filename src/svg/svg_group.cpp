@@ -41,7 +41,7 @@ SvgNodePtr SvgGroup::resolveNode(ResolveContext& ctx, const SvgPaint& inherited,
 {
     if (!resolveChildren(ctx, inherited, referrers))
         return nullptr;
-    return resolveMask(ctx, referrers);
+    return resolveMask(ctx, inherited, referrers);
 }
 
 std::optional<QRectF> SvgGroup::untransformedBounds(const SvgTextStyle& textStyle) const
@@ -104,9 +104,18 @@ SvgNodePtr SvgMask::clone() const
     return copy;
 }
 
+bool SvgMask::resolveContent(ResolveContext& ctx, const SvgPaint& inherited, const SvgNodeReferrers& referrers)
+{
+    if (const auto state = ctx.maskContentResolved.constFind(this); state != ctx.maskContentResolved.constEnd())
+        return *state;
+    ctx.maskContentResolved.insert(this, false);
+    resolveChildren(ctx, inherited, referrers);
+    ctx.maskContentResolved.insert(this, true);
+    return true;
+}
+
 SvgNodePtr SvgMask::resolveNode(ResolveContext& ctx, const SvgPaint& inherited, const SvgNodeReferrers& referrers)
 {
-    // The chain holds the mask while its content resolves, so content that names it is caught.
-    resolveChildren(ctx, inherited, referrers);
+    resolveContent(ctx, inherited, referrers);
     return nullptr;
 }

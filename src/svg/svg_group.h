@@ -66,6 +66,11 @@ public:
 
     std::optional<QRectF> bufferBounds;
 
+    // Resolves the content once: where the mask stands or at the first node that names it,
+    // whichever comes first. False while the content is still being resolved, that is when the
+    // content (through masks or uses) names this mask again.
+    bool resolveContent(ResolveContext& ctx, const SvgPaint& inherited, const SvgNodeReferrers& referrers);
+
 protected:
     SvgNodePtr resolveNode(ResolveContext& ctx, const SvgPaint& inherited,
                            const SvgNodeReferrers& referrers) override;

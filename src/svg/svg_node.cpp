@@ -174,7 +174,8 @@ bool SvgInheritableAttributesNode::isInvisible(const SvgPaint& p) const
     return !p.inClipPath;
 }
 
-SvgNodePtr SvgInheritableAttributesNode::resolveMask(ResolveContext& ctx, const SvgNodeReferrers& referrers)
+SvgNodePtr SvgInheritableAttributesNode::resolveMask(ResolveContext& ctx, const SvgPaint& inherited,
+                                                     const SvgNodeReferrers& referrers)
 {
     const SvgPaint* own = paintIfSet();
     if (!own || !own->mask)
@@ -189,7 +190,9 @@ SvgNodePtr SvgInheritableAttributesNode::resolveMask(ResolveContext& ctx, const 
         return shared_from_this();
     }
     auto mask = std::static_pointer_cast<SvgMask>(*found);
-    if (referrers.contains(mask.get())) {
+    // This node is on the chain too, so content that draws it again is caught.
+    const SvgNodeReferrers chain{this, &referrers};
+    if (!mask->resolveContent(ctx, inherited, chain)) {
         if (ctx.warn)
             ctx.warn(QStringLiteral("    Ignoring mask that refers to itself."));
         return shared_from_this();

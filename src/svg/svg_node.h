@@ -8,9 +8,8 @@
 // groups that refer to it, never copied. Resolution never creates a cycle: a reference to a node
 // already being resolved is dropped with a warning.
 //
-// After resolution a tree holds no SvgUse, SvgDefs or SvgGradientNode, except inside the content of
-// a mask that the resolution limits (maxResolveDepth, maxResolveCalls) cut short: walkers of a
-// resolved tree skip those kinds.
+// After resolution a tree holds no SvgUse, SvgDefs or SvgGradientNode, and no mask reaches itself
+// through its content (a mask's content resolves once, with the mask on the referrer chain).
 #include "svg/affine.h"
 #include "svg/svg_boundary.h"
 #include "svg/svg_paint.h"
@@ -92,6 +91,8 @@ struct ResolveContext {
     SvgWarn warn;
     // Node -> what mask resolution made of it, so a node reached twice resolves once.
     QHash<const SvgNode*, SvgNodePtr> maskResolved;
+    // Masks whose content is being resolved (false) or has been (true).
+    QHash<const SvgNode*, bool> maskContentResolved;
     // How many resolutions are open, and how many were made: beyond either limit a node resolves
     // to none with a warning (given once).
     int depth = 0;
@@ -143,7 +144,9 @@ public:
     bool isInvisible(const SvgPaint& cascadedPaint) const;
 
     // Masks this node when its own paint names a mask (see SvgMasked); otherwise the node itself.
-    SvgNodePtr resolveMask(ResolveContext& ctx, const SvgNodeReferrers& referrers);
+    // The mask's content is resolved here when it was not yet; a mask whose content is still
+    // being resolved refers to itself, so the node stays unmasked.
+    SvgNodePtr resolveMask(ResolveContext& ctx, const SvgPaint& inherited, const SvgNodeReferrers& referrers);
 
 protected:
     void copyNodeFrom(const SvgInheritableAttributesNode& other);

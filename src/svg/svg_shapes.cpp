@@ -11,11 +11,11 @@ QRectF nonNegative(double x, double y, double w, double h)
 }
 }  // namespace
 
-SvgNodePtr SvgPathMaker::resolveNode(ResolveContext& ctx, const SvgPaint&, const SvgNodeReferrers& referrers)
+SvgNodePtr SvgPathMaker::resolveNode(ResolveContext& ctx, const SvgPaint& inherited, const SvgNodeReferrers& referrers)
 {
     if (!hasGeometry())
         return nullptr;
-    return resolveMask(ctx, referrers);
+    return resolveMask(ctx, inherited, referrers);
 }
 
 SvgNodePtr SvgPath::clone() const
@@ -75,9 +75,9 @@ std::optional<QRectF> SvgImage::untransformedBounds(const SvgTextStyle&) const
     return nonNegative(x, y, width, height);
 }
 
-SvgNodePtr SvgImage::resolveNode(ResolveContext& ctx, const SvgPaint&, const SvgNodeReferrers& referrers)
+SvgNodePtr SvgImage::resolveNode(ResolveContext& ctx, const SvgPaint& inherited, const SvgNodeReferrers& referrers)
 {
     if (!(width > 0) || !(height > 0))
         return nullptr;
-    return resolveMask(ctx, referrers);
+    return resolveMask(ctx, inherited, referrers);
 }

@@ -50,9 +50,9 @@ void SvgText::applyStylesheet(const Stylesheet& stylesheet, const SvgWarn&)
     root->applyStylesheetDeep(id, stylesheet);
 }
 
-SvgNodePtr SvgText::resolveNode(ResolveContext& ctx, const SvgPaint&, const SvgNodeReferrers& referrers)
+SvgNodePtr SvgText::resolveNode(ResolveContext& ctx, const SvgPaint& inherited, const SvgNodeReferrers& referrers)
 {
-    return resolveMask(ctx, referrers);
+    return resolveMask(ctx, inherited, referrers);
 }
 
 namespace {

@@ -63,5 +63,5 @@ SvgNodePtr SvgUse::resolveNode(ResolveContext& ctx, const SvgPaint& inherited, c
     group->groupAlpha = groupAlpha;
     group->transform = useTransform;
     group->children.push_back(std::move(resolved));
-    return group->resolveMask(ctx, referrers);
+    return group->resolveMask(ctx, inherited, referrers);
 }

@@ -38,6 +38,16 @@ INSTANTIATE_TEST_SUITE_P(
         CycleCase{"<use/>", "    <use> has no href"},
         CycleCase{"<mask id=\"m\"><rect width=\"1\" mask=\"url(#m)\"/></mask>",
                   "    Ignoring mask that refers to itself."},
+        CycleCase{"<clipPath id=\"a\"><rect width=\"1\" clip-path=\"url(#b)\"/></clipPath>"
+                  "<clipPath id=\"b\"><rect width=\"1\" clip-path=\"url(#a)\"/></clipPath>"
+                  "<rect width=\"1\" clip-path=\"url(#a)\"/>",
+                  "    Ignoring mask that refers to itself."},
+        CycleCase{"<rect width=\"1\" mask=\"url(#a)\"/>"
+                  "<mask id=\"a\"><rect width=\"1\" mask=\"url(#b)\"/></mask>"
+                  "<mask id=\"b\"><rect width=\"1\" mask=\"url(#a)\"/></mask>",
+                  "    Ignoring mask that refers to itself."},
+        CycleCase{"<g id=\"g\"><rect width=\"1\" mask=\"url(#m)\"/></g><mask id=\"m\"><use href=\"#g\"/></mask>",
+                  "    Ignoring <use> that refers to itself."},
         CycleCase{"<rect width=\"1\" mask=\"url(#nope)\"/>", "    rect references nonexistent mask nope"},
         CycleCase{"<linearGradient id=\"a\" href=\"#b\"/><linearGradient id=\"b\" href=\"#a\"/>"
                   "<linearGradient id=\"c\" href=\"#c\"/>",

@@ -127,6 +127,34 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"outsideTheMask", R"~(<rect x="20" width="10" height="10" fill="#fff"/>)~", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct CycleCase {
+    const char* name;
+    const char* attribute;
+    const char* definitions;  // a and b name each other; the square is drawn through a
+};
+
+class ReferenceCycles : public ::testing::TestWithParam<CycleCase> {};
+
+TEST_P(ReferenceCycles, DrawWhatIsLeftWithoutTheReferenceBack) {
+    // a's square (0..30) through b, whose square (10..40) loses its reference back to a.
+    const QString svg = QStringLiteral(R"~(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">%1
+        <rect width="40" height="40" fill="#008000" %2="url(#a)"/></svg>)~")
+                            .arg(QLatin1String(GetParam().definitions), QLatin1String(GetParam().attribute));
+    const QImage image = renderSvg(svg, QSize(40, 40));
+    EXPECT_EQ(pixelAt(image, 20, 20), QColor(0, 128, 0));
+    EXPECT_EQ(pixelAt(image, 5, 5).alpha(), 0);
+    EXPECT_EQ(pixelAt(image, 35, 35).alpha(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReferenceCycles,
+    ::testing::Values(
+        CycleCase{"clipPaths", "clip-path", R"~(<clipPath id="a"><rect width="30" height="30" clip-path="url(#b)"/></clipPath>
+            <clipPath id="b"><rect x="10" y="10" width="30" height="30" clip-path="url(#a)"/></clipPath>)~"},
+        CycleCase{"masks", "mask", R"~(<mask id="a"><rect width="30" height="30" fill="#fff" mask="url(#b)"/></mask>
+            <mask id="b"><rect x="10" y="10" width="30" height="30" fill="#fff" mask="url(#a)"/></mask>)~"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 SIPaint solid(QRgb argb) {
     SIPaint p;
     p.fillColor = SIColor::value(argb);
