@@ -124,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"greyLuma", R"~(<rect width="10" height="10" fill="#808080"/>)~", 128},
                       MaskCase{"greyLumaTimesAlpha", R"~(<rect width="10" height="10" fill="#808080" fill-opacity="0.5"/>)~", 64},
                       MaskCase{"black", R"~(<rect width="10" height="10" fill="#000"/>)~", 0},
+                      // Half way, the stops blend to grey at half opacity: a quarter of the content.
+                      MaskCase{"fadeByOpacity", R"~(<linearGradient id="g"><stop offset="0" stop-color="#fff" stop-opacity="0"/>
+                          <stop offset="1" stop-color="#000"/></linearGradient>
+                          <rect x="-5" width="20" height="10" fill="url(#g)"/>)~", 64},
                       MaskCase{"outsideTheMask", R"~(<rect x="20" width="10" height="10" fill="#fff"/>)~", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

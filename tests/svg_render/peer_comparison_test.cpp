@@ -28,6 +28,7 @@ const PeerCase kCases[] = {
     {"blend_modes", {240, 60}, nullptr},
     {"masks_clips", {200, 120}, nullptr},
     {"mask_cycles", {200, 120}, nullptr},
+    {"opacity_gradients", {200, 120}, nullptr},
     // Glyphs come from different shapers and rasterisers (QTextLayout vs Pango/cairo, hinting).
     {"text", {200, 120}, "glyph shaping and rasterisation differ between Qt and Pango"},
 };

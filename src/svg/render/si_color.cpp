@@ -70,6 +70,9 @@ QBrush SIGradientColor::brush(const QRectF& nodeBounds) const {
         qtStops.append({std::min(offset, 1.0), QColor::fromRgba(c.kind == SIColor::Kind::value ? c.argb : 0xff000000u)});
     }
     gradient.setStops(qtStops);
+    // Stops blend as unpremultiplied colours, as SVG asks: white at opacity 0 fading to black is
+    // grey where half faded, not black (QGradient's default would blend premultiplied).
+    gradient.setInterpolationMode(QGradient::ComponentInterpolation);
     switch (spreadMethod) {
     case SIGradientSpreadMethod::pad:
         gradient.setSpread(QGradient::PadSpread);
