@@ -98,6 +98,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{"color", QColor(255, 83, 25)}, BlendCase{"luminosity", QColor(114, 114, 114)}),
     [](const auto& info) { return std::string(info.param.mode); });
 
+class BlendOverNothing : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BlendOverNothing, LeavesTheSourceUnchanged) {
+    const QString svg = QStringLiteral(R"~(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
+        <rect width="10" height="10" fill="#ff4000" fill-opacity="0.75" style="mix-blend-mode: %1"/></svg>)~")
+                            .arg(QLatin1String(GetParam()));
+    const QColor got = pixelAt(renderSvg(svg, QSize(10, 10)), 5, 5);
+    EXPECT_EQ(got.alpha(), 191);
+    EXPECT_NEAR(got.red(), 255, 1);
+    EXPECT_NEAR(got.green(), 64, 1);
+    EXPECT_NEAR(got.blue(), 0, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BlendOverNothing,
+                         ::testing::Values("multiply", "screen", "overlay", "darken", "lighten", "color-dodge",
+                                           "color-burn", "hard-light", "soft-light", "difference", "exclusion",
+                                           "hue", "saturation", "color", "luminosity"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
 struct MaskCase {
     const char* name;
     const char* maskContent;

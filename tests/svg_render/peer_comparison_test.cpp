@@ -26,6 +26,7 @@ const PeerCase kCases[] = {
     {"radial_gradients", {200, 120}, nullptr},
     {"groups_transforms", {200, 120}, nullptr},
     {"blend_modes", {240, 60}, nullptr},
+    {"blend_backdrops", {240, 60}, nullptr},
     {"masks_clips", {200, 120}, nullptr},
     {"mask_cycles", {200, 120}, nullptr},
     {"opacity_gradients", {200, 120}, nullptr},
