@@ -39,8 +39,11 @@ void EkranAnimacii::z4ytaty(DaniScenyPtr dani) {
     ruxorys();
 }
 
-void EkranAnimacii::menuMarkZminyvsya(int) {
-    toggleAnimacia();
+void EkranAnimacii::menuMarkZminyvsya(int menuMark) {
+    if (menuMark >= 0)
+        pryzupynyty();
+    else
+        prodovzhyty();
 }
 
 void EkranAnimacii::ruxorys() {
@@ -84,19 +87,36 @@ void EkranAnimacii::startZvukAnimacia() {
 }
 
 void EkranAnimacii::toggleAnimacia() {
-    if (narration && narration->isPlaying()) {
+    if (ide() || pidgotovka.isActive())
+        pryzupynyty();
+    else
+        prodovzhyty();
+}
+
+void EkranAnimacii::pryzupynyty() {
+    // Only a narration that is still sounding is paused, so that resuming never replays one
+    // that has already ended.
+    narraciyaPryzupynena = narration && narration->isPlaying();
+    if (narraciyaPryzupynena)
         narration->pause();
-        if (clock.state() == QAbstractAnimation::Running)
-            clock.pause();
-        pidgotovka.stop();
-    } else if (!completed) {
-        if (narration)
+    if (clock.state() == QAbstractAnimation::Running)
+        clock.pause();
+    pidgotovka.stop();
+    emit ideZminylosya();
+}
+
+void EkranAnimacii::prodovzhyty() {
+    if (completed)
+        return;
+    if (clock.state() == QAbstractAnimation::Paused) {
+        clock.resume();
+        if (narraciyaPryzupynena && narration)
             narration->resume();
-        if (clock.state() == QAbstractAnimation::Paused)
-            clock.resume();
-        else if (clock.state() == QAbstractAnimation::Stopped)
-            clock.start();
+    } else if (clock.state() == QAbstractAnimation::Stopped) {
+        // Paused before it began: the start brings clock and narration in together.
+        pidgotovka.start();
     }
+    narraciyaPryzupynena = false;
     emit ideZminylosya();
 }
 

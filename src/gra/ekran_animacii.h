@@ -1,5 +1,5 @@
 #pragma once
-// EkranAnimacii: plays a narrated animation ("Shablon_0_anim"). The scene text is cut into one
+// EkranAnimacii: plays a narrated animation (any template named with "anim"). The scene text is cut into one
 // picture per object; one clock runs all objects together with the narration, and the scene is
 // finished when the clock completes. The task screen's menu pauses and resumes both.
 #include "gra/object_animacii.h"
@@ -34,8 +34,11 @@ public:
     // Resets the clock to the first object's duration and, after a short pause, starts it with
     // the narration (with two seconds of silence ahead of it on the first scene).
     void startZvukAnimacia();
-    // Pauses a playing scene, resumes a paused one (the play/pause button and the menu).
+    // Pauses a playing scene, resumes a paused one (the play/pause button).
     Q_INVOKABLE void toggleAnimacia();
+    // The menu's pause and resume: clock and narration stop and go on together.
+    void pryzupynyty();
+    void prodovzhyty();
 
     const QList<ObjectAnimacii*>& objekty() const { return objekty_; }
     QList<QObject*> objektyDlyaVyglyadu() const;
@@ -44,7 +47,7 @@ public:
     double zna4ennya() const;
     int tryvalistMs() const { return clock.duration(); }
     // Why the last scene text could not be read; empty when it was.
-    const QString& pomylka() const { return pomylka_; }
+    QString pomylka() const override { return pomylka_; }
 
 signals:
     void objektyZminylysya();
@@ -61,5 +64,6 @@ private:
     QTimer pidgotovka;
     QElapsedTimer hodynnyk;
     bool completed = false;
+    bool narraciyaPryzupynena = false;  // the pause stopped a sounding narration
     QString pomylka_;
 };

@@ -6,6 +6,7 @@
 #include "dani/books_repository.h"
 #include "dani/rezultaty.h"
 #include "platform/opcii.h"
+#include "platform/vidhuk.h"
 #include "svg/parse_error.h"
 #include "svg/render/svg_dom_manager.h"
 #include "svg/svg_group.h"
@@ -18,7 +19,6 @@
 #include <QTimer>
 
 namespace {
-const QString anim = QStringLiteral("anim");
 const QString shablonAnimacii = QStringLiteral("Shablon_0_anim");
 
 void vNaratsiyu(const std::function<void(Progravach&)>& dia) {
@@ -35,6 +35,8 @@ EkranGry::EkranGry(QObject* parent) : EkranGry(Zovnishnye{}, parent) {}
 EkranGry::EkranGry(Zovnishnye z, QObject* parent) : QObject(parent), zovnishnye(std::move(z)) {
     if (!zovnishnye.vypadok) zovnishnye.vypadok = systemnyiVypadok();
     if (!zovnishnye.shablony) zovnishnye.shablony = stvorytyShablon;
+    if (!zovnishnye.vidhukDostupnyi) zovnishnye.vidhukDostupnyi = vidhukMozhlyvyi;
+    if (!zovnishnye.zapytatyVidhuk) zovnishnye.zapytatyVidhuk = zapytatyVidhuk;
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &EkranGry::zminaStanuProhramy);
 }
@@ -110,8 +112,8 @@ void EkranGry::dali() {
         emit zadachaZminylasya();
         pokaz_variantu();
     } catch (const OpysError& e) {
-        qWarning() << "EkranGry:" << e.message();
         emit zadachaZminylasya();
+        nePokazano(e.message());
     }
 }
 
@@ -140,10 +142,11 @@ void EkranGry::pokaz_variantu() {
         const Zavdannya& task = zadacha();
         const Varyant& variant = vybrani.variants.at(size_t(indeks));
         const QString t = daiShablon();
-        const bool animation = t.contains(anim);
-        ScenaAboPomylka loaded = zavantazhytyScenu(materials + failScenu(variant, task), animation);
+        const bool animation = jeShablonAnimacii(t);
+        const QString file = failScenu(variant, task);
+        ScenaAboPomylka loaded = zavantazhytyScenu(materials + file, animation);
         if (!loaded.scena) {
-            qWarning() << "EkranGry: scene not loaded:" << loaded.pomylka;
+            nePokazano(file + QStringLiteral(": ") + loaded.pomylka);
             return;
         }
         auto dani = std::make_shared<DaniSceny>();
@@ -168,12 +171,19 @@ void EkranGry::pokaz_variantu() {
             shablonName_ = t;
         }
         if (shablon_) shablon_->z4ytaty(sceneData_);
+        pomylka_ = shablon_ ? shablon_->pomylka() : QString();
         emit scenaZminylasya();
     } catch (const OpysError& e) {
-        qWarning() << "EkranGry:" << e.message();
+        nePokazano(e.message());
     } catch (const ParseError& e) {
-        qWarning() << "EkranGry: scene not parsed:" << e.what();
+        nePokazano(QString::fromUtf8(e.what()));
     }
+}
+
+void EkranGry::nePokazano(const QString& why) {
+    qWarning().noquote() << "EkranGry: task not shown:" << why;
+    pomylka_ = why.isEmpty() ? QStringLiteral("?") : why;
+    emit scenaZminylasya();
 }
 
 Perevirky EkranGry::perevirky() {
@@ -209,7 +219,14 @@ void EkranGry::perevirka_gotovo(const std::optional<QString>& id, const Pole* po
     if (grouped && indeks + 1 < int(vybrani.variants.size())) {
         ++indeks;
         perevirka_pravylno(QStringLiteral("-1"), pole);
-        pokaz_variantu();
+        // The reporting template may still act on its scene once the report returns; the next
+        // step's scene comes after that, unless the child has left the task meanwhile.
+        QMetaObject::invokeMethod(
+            this,
+            [this, task = idx_, step = indeks] {
+                if (idx_ == task && indeks == step) pokaz_variantu();
+            },
+            Qt::QueuedConnection);
         return;
     }
     zarakhuvatyZavershennya();
@@ -227,8 +244,7 @@ void EkranGry::zarakhuvatyZavershennya() {
 
     const int finished = opcii().getInt(QLatin1String(opcii_keys::z)).value_or(0) + 1;
     opcii().setInt(QLatin1String(opcii_keys::z), finished);
-    if (finished == 30 && zovnishnye.vidhukDostupnyi && zovnishnye.vidhukDostupnyi() && zovnishnye.zapytatyVidhuk)
-        zovnishnye.zapytatyVidhuk();
+    if (finished == 30 && zovnishnye.vidhukDostupnyi()) zovnishnye.zapytatyVidhuk();
     animacia(QStringLiteral("happy"));
 }
 
@@ -283,7 +299,7 @@ void EkranGry::animacia(const QString& mood) {
 }
 
 void EkranGry::peremknutyMenu() {
-    if (daiShablon() != shablonAnimacii) {
+    if (!jeShablonAnimacii(daiShablon())) {
         if (menuMark_ < 0)
             vNaratsiyu([](Progravach& p) { p.pause(); });
         else
@@ -341,7 +357,18 @@ QVariantList EkranGry::zadachi() const {
                 {QStringLiteral("preview"), preview ? QUrl::fromLocalFile(materials + *preview).toString() : QString()},
             });
         } catch (const OpysError& e) {
+            // A broken task keeps its place, so the strip and the menu stay aligned with the
+            // tasks; choosing it says on the stage why it cannot be played.
             qWarning() << "EkranGry:" << e.message();
+            items.append(QVariantMap{
+                {QStringLiteral("nomer"), int(i) + 1},
+                {QStringLiteral("potochna"), int(i) == idx_},
+                {QStringLiteral("mark"), 0},
+                {QStringLiteral("shablon"), QString()},
+                {QStringLiteral("id"), QString()},
+                {QStringLiteral("domashnye"), false},
+                {QStringLiteral("preview"), QString()},
+            });
         }
     }
     return items;

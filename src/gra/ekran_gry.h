@@ -25,13 +25,15 @@ class EkranGry : public QObject {
     Q_PROPERTY(QVariantMap konfig READ konfig NOTIFY zadachaZminylasya)
     Q_PROPERTY(QString shablonName READ shablonName NOTIFY scenaZminylasya)
     Q_PROPERTY(Shablon* shablon READ shablon NOTIFY scenaZminylasya)
+    // Why the current task or scene cannot be played; empty while it plays.
+    Q_PROPERTY(QString pomylka READ pomylka NOTIFY scenaZminylasya)
     Q_PROPERTY(bool suprovid READ suprovid CONSTANT)
 public:
     // The task screen's outside world; tests replace any of it.
     struct Zovnishnye {
         VypadkovyiIndeks vypadok;                  // variant choice
-        std::function<bool()> vidhukDostupnyi;     // is a store-review prompt available
-        std::function<void()> zapytatyVidhuk;      // request it
+        std::function<bool()> vidhukDostupnyi;     // is a store-review prompt available (the platform's)
+        std::function<void()> zapytatyVidhuk;      // request it (the platform's)
         // Makes the template logic for a template name (stvorytyShablon unless replaced).
         std::function<std::unique_ptr<Shablon>(const QString& name, Perevirky perevirky)> shablony;
     };
@@ -86,6 +88,7 @@ public:
     QVariantMap konfig() const { return konfig_; }
     QString shablonName() const { return shablonName_; }
     Shablon* shablon() const { return shablon_.get(); }
+    const QString& pomylka() const { return pomylka_; }
     // Subtitles are shown ("opcii_uiSuprovid").
     bool suprovid() const;
     const DaniScenyPtr& sceneData() const { return sceneData_; }
@@ -110,6 +113,8 @@ private:
     int kod() const;
     const Zavdannya& zadacha() const { return tasks.at(size_t(idx_)); }
     void zarakhuvatyZavershennya();
+    // The task or scene cannot be shown: the reason goes to the log and onto the stage.
+    void nePokazano(const QString& why);
 
     Zovnishnye zovnishnye;
     QVariantMap konfig_;
@@ -128,6 +133,7 @@ private:
     DaniScenyPtr sceneData_;
     QString shablonName_;
     std::unique_ptr<Shablon> shablon_;
+    QString pomylka_;
 };
 
 // The template logic for a template name: the choose-correct, multi-touch, drag-and-drop and

@@ -16,9 +16,13 @@ void Pyka::zrushyty(double dx, double dy) {
     emit zminylasya();
 }
 
-void Pyka::vkazaty(QPointF tsil) {
+void Pyka::vkazaty(QPointF tsil) { pokazaty(tsil, masshtabVkazuye); }
+
+void Pyka::dolitaty(QPointF tsil) { pokazaty(tsil, masshtabSpokii); }
+
+void Pyka::pokazaty(QPointF tsil, double masshtab) {
     opacity_ = pokazana;
-    scale_ = masshtabVkazuye;
+    scale_ = masshtab;
     x_ = tsil.x();
     y_ = tsil.y();
     emit zminylasya();

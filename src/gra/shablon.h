@@ -104,6 +104,8 @@ public:
     void zrushyty(double dx, double dy);
     // Shown at full size, moving to `tsil` (the top-left corner of the hand).
     void vkazaty(QPointF tsil);
+    // Still shown, shrinking to the rest size on its way on to `tsil` (a drop's destination).
+    void dolitaty(QPointF tsil);
     // Fades out and shrinks where it is.
     void zgasnuty();
     // After a fade: back to the rest position when hidden.
@@ -113,6 +115,8 @@ signals:
     void zminylasya();
 
 private:
+    void pokazaty(QPointF tsil, double masshtab);
+
     double x_ = spokiiX, y_ = spokiiY, opacity_ = 0, scale_ = masshtabSpokii;
 };
 
@@ -138,6 +142,8 @@ public:
         QString kudy;
     };
     virtual std::optional<Krok> nastupnyiKrok() { return std::nullopt; }
+    // Why the scene handed over cannot be played; empty when it can.
+    virtual QString pomylka() const { return {}; }
 
     // Hint request (tap on the helper character); the hand's flight and fade ended.
     Q_INVOKABLE virtual void clickOsnovHelper() {}

@@ -25,7 +25,7 @@ std::unique_ptr<Shablon> stvorytyShablon(const QString& name, Perevirky perevirk
         return std::make_unique<BagatoDotykiv>(std::move(perevirky));
     if (name == EkranTyagnyKydai::shablonPryamyi || name == EkranTyagnyKydai::shablonPereviryty)
         return std::make_unique<EkranTyagnyKydai>(std::move(perevirky), name, progravachZvukiv());
-    if (name.contains(QLatin1String("anim")))
+    if (jeShablonAnimacii(name))
         return std::make_unique<EkranAnimacii>(std::move(perevirky), progravachOzvuchen());
     return std::make_unique<BezDii>(std::move(perevirky));
 }

@@ -85,7 +85,6 @@ void EkranTyagnyKydai::z4ytaty(DaniScenyPtr dani) {
     perebuduvaty();
     fields.clear();
     create_if_no_all_fields();
-    dolitayeDoPryznachennya = false;
     pyka()->doSpokoyu();
 }
 
@@ -594,19 +593,16 @@ void EkranTyagnyKydai::clickOsnovHelper() {
         }
     }
     destination = destinationBounds ? destinationBounds->center() : targetBounds->center();
-    dolitayeDoPryznachennya = false;
     pyka()->vkazaty(targetBounds->center());
 }
 
 void EkranTyagnyKydai::pykaTransEnd() {
-    if (pyka()->scale() > Pyka::masshtabSpokii && !dolitayeDoPryznachennya) {
-        // At the object: on, smaller, to where it belongs.
-        dolitayeDoPryznachennya = true;
-        pyka()->vkazaty(QPointF(destination.x() + 1, destination.y()));
-    } else {
-        dolitayeDoPryznachennya = false;
+    // At full size the hand has reached the object: it shrinks on its way on to where the object
+    // belongs; back at the small size it has arrived there and fades.
+    if (pyka()->scale() > Pyka::masshtabSpokii)
+        pyka()->dolitaty(QPointF(destination.x() + 1, destination.y()));
+    else
         pyka()->zgasnuty();
-    }
 }
 
 void EkranTyagnyKydai::pykaOpacityEnd() {

@@ -84,5 +84,4 @@ private:
     std::optional<QString> dragged;
     QList<Pole> fields;
     QPointF destination;
-    bool dolitayeDoPryznachennya = false;  // the hand is on its second flight
 };

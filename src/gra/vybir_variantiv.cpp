@@ -55,6 +55,10 @@ QString daiShablon(const QString& variantNumber, const QString& taskTemplate) {
     return taskTemplate;
 }
 
+bool jeShablonAnimacii(const QString& name) {
+    return name.contains(QLatin1String("anim"));
+}
+
 bool jePershaScena(const VybraniVarianty& chosen, int indeks) {
     return indeks == 0 || !chosen.variants.front().variantNumber().contains(u'.');
 }

@@ -22,6 +22,10 @@ VybraniVarianty vyberyVarianty(const Zavdannya& task, const VypadkovyiIndeks& ra
 // otherwise the task's template.
 QString daiShablon(const QString& variantNumber, const QString& taskTemplate);
 
+// Templates named with "anim" play narrated animations: they start their narration themselves
+// and pause and resume it with their clock.
+bool jeShablonAnimacii(const QString& name);
+
 // Whether the scene at `indeks` is the first of the task run.
 bool jePershaScena(const VybraniVarianty& chosen, int indeks);
 

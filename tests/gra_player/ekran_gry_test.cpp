@@ -37,8 +37,8 @@ protected:
         QDir::setCurrent(previous);
     }
 
-    void vidkryty(int startTask) {
-        ASSERT_TRUE(gra.vidkrytyTemu({{"kod_zbirnyka", "5"}}, testdirs::fixture("gra_player/materials"), 0, startTask));
+    void vidkryty(int startTask, int topic = 0) {
+        ASSERT_TRUE(gra.vidkrytyTemu({{"kod_zbirnyka", "5"}}, testdirs::fixture("gra_player/materials"), topic, startTask));
     }
     // Taps the centre of scene element `id` as it is drawn now.
     void tap(const QString& id) {
@@ -50,6 +50,20 @@ protected:
                 return;
             }
         FAIL() << "not drawn: " << id.toStdString();
+    }
+    // Drags from the centre of scene element `id` to the centre of element `to`.
+    void drag(const QString& id, const QString& to) {
+        const QPointF from = centre(id), there = centre(to);
+        QObject* s = gra.shablon();
+        QMetaObject::invokeMethod(s, "pointerDown", Q_ARG(QPointF, from));
+        QMetaObject::invokeMethod(s, "pointerMove", Q_ARG(QPointF, there - from), Q_ARG(QPointF, there));
+        QMetaObject::invokeMethod(s, "pointerUp", Q_ARG(QPointF, there));
+    }
+    QPointF centre(const QString& id) {
+        for (const ExportedID& e : gra.shablon()->obraz()->exportedIDs())
+            if (e.id == id) return e.bounds.center();
+        ADD_FAILURE() << "not drawn: " << id.toStdString();
+        return {};
     }
     static bool played(const FakeAudioPlayer* player, const QString& what) {
         return player->commands.filter(what).size() > 0;
@@ -114,7 +128,8 @@ TEST_F(EkranGryTest, GroupedStepsAddUpTheirMistakesAndAreMarkedOnce) {
     tap("w");
     for (const char* id : {"o1a", "o1b", "o2a", "o2b"}) tap(id);
 
-    EXPECT_EQ(gra.shablonName(), "Shablon_1_vubor_pravilnogo");  // the second step's own template
+    // The second step's own template, once the first step's report has returned.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gra.shablonName() == "Shablon_1_vubor_pravilnogo"; }, 3000));
     EXPECT_FALSE(gra.sceneData()->pershaScena);
     EXPECT_FALSE(gra.narrationPath());
     EXPECT_TRUE(played(zv, "good.mp3"));
@@ -205,11 +220,58 @@ TEST_F(EkranGryTest, TheHelperRunsThroughFiveFramesAndStaysOnTheLast) {
     EXPECT_EQ(frames, QStringList({"good,1", "good,2", "good,3", "good,4", "good,5"}));
 }
 
-TEST_F(EkranGryTest, AMissingSceneFileShowsNothingAndReportsNothing) {
+TEST_F(EkranGryTest, AMissingSceneFileShowsWhyAndReportsNothing) {
     QDir(folder.path()).mkpath("m");
     QFile::copy(testdirs::fixture("gra_player/materials/tutorialu.json"), folder.path() + "/m/tutorialu.json");
     ASSERT_TRUE(gra.vidkrytyTemu({{"kod_zbirnyka", "5"}}, folder.path() + "/m", 0, 0));
     EXPECT_EQ(gra.sceneData(), nullptr);
     EXPECT_EQ(gra.shablon(), nullptr);
+    EXPECT_TRUE(gra.pomylka().contains("ukr_11_1_html.html")) << gra.pomylka().toStdString();
     EXPECT_FALSE(played(oz, "_ukr.mp3"));
+}
+
+TEST_F(EkranGryTest, TwoFillAndCheckStepsInARowEachPlayToTheirEnd) {
+    vidkryty(0, 1);
+    for (int step = 1; step <= 2; ++step) {
+        ASSERT_EQ(gra.indeksVarianta(), step - 1);
+        ASSERT_TRUE(gra.shablon()->nastupnyiKrok()) << "step " << step << " has no hint";
+        drag("obj_1", "pole_1");
+        drag("obj_2", "pole_2");
+        const auto check = gra.shablon()->nastupnyiKrok();
+        ASSERT_TRUE(check);
+        EXPECT_EQ(check->tsil, "perevir");
+        drag("perevir", "perevir");  // a press and release on the check
+        if (step == 1) {
+            // The next step's scene (the same ids) comes whole: its check is not hidden by the
+            // first step's last move.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return gra.indeksVarianta() == 1 && gra.shablon()->nastupnyiKrok(); }, 3000));
+            EXPECT_LT(gra.menuMark(), 0);
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(gra.menuMark() > 0, 3000);
+    EXPECT_EQ(map.value("5tt21"), "14");
+}
+
+TEST_F(EkranGryTest, ABrokenTaskKeepsItsPlaceAndSaysWhyWhileNextAndBackWork) {
+    QSignalSpy closed(&gra, &EkranGry::zakryty);
+    vidkryty(0, 1);
+    const QVariantList strip = gra.zadachi();
+    ASSERT_EQ(strip.size(), 3);
+    EXPECT_EQ(strip[2].toMap().value("id"), "23");  // still under its own number
+    EXPECT_TRUE(gra.pomylka().isEmpty());
+
+    gra.vybratyZadachu(1);
+    EXPECT_EQ(gra.idx(), 1);
+    EXPECT_FALSE(gra.pomylka().isEmpty());
+    EXPECT_TRUE(gra.zadachi()[1].toMap().value("potochna").toBool());
+
+    gra.dali();
+    EXPECT_EQ(gra.idx(), 2);
+    EXPECT_TRUE(gra.pomylka().isEmpty());
+    tap("a1");
+    tap("a2");
+    EXPECT_EQ(map.value("5tt23"), "14");
+    gra.vybratyZadachu(1);
+    gra.nazad();
+    EXPECT_EQ(closed.size(), 1);
 }

@@ -343,6 +343,29 @@ TEST_F(EkranAnimaciiTest, TheMenuPausesAndResumesNarrationAndClock) {
     EXPECT_TRUE(narration->isPlaying());
 }
 
+TEST_F(EkranAnimaciiTest, TheMenuHoldsTheClockAfterTheNarrationEndedAndBeforeItBegan) {
+    ekran->z4ytaty(dani(QStringLiteral("30s"), false));
+    QTRY_VERIFY_WITH_TIMEOUT(ekran->ide(), 2000);
+    fakePlayer->current.playing = false;  // the narration is shorter than the clock
+    fakePlayer->commands.clear();
+    ekran->menuMarkZminyvsya(4);
+    EXPECT_FALSE(ekran->ide());
+    ekran->menuMarkZminyvsya(-4);
+    EXPECT_TRUE(ekran->ide());
+    EXPECT_FALSE(fakePlayer->commands.contains("play")) << "an ended narration is not replayed";
+
+    // Opened while the scene prepares: closing starts clock and narration together.
+    ekran->z4ytaty(dani(QStringLiteral("4s"), false));
+    const qsizetype started = zapysy.startZvuk.size();
+    ekran->menuMarkZminyvsya(4);
+    QTest::qWait(EkranAnimacii::pidgotovkaMs * 2);
+    EXPECT_FALSE(ekran->ide());
+    EXPECT_EQ(zapysy.startZvuk.size(), started);
+    ekran->menuMarkZminyvsya(-4);
+    QTRY_VERIFY_WITH_TIMEOUT(ekran->ide(), 2000);
+    EXPECT_EQ(zapysy.startZvuk.size(), started + 1);
+}
+
 TEST_F(EkranAnimaciiTest, TheCompletedClockReportsTheSceneFinishedOnce) {
     ekran->z4ytaty(dani(QStringLiteral("0.3s"), false));
     QTRY_COMPARE_WITH_TIMEOUT(zapysy.gotovo, 1, 3000);

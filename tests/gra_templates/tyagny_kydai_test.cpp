@@ -232,6 +232,7 @@ TEST_F(TyagnyKydai, HintHandFliesToTheStepsObjectThenToItsResultThenFades) {
     ekran->pykaTransEnd();
     EXPECT_NEAR(pyka.x(), 351, 1);
     EXPECT_DOUBLE_EQ(pyka.opacity(), Pyka::pokazana);
+    EXPECT_DOUBLE_EQ(pyka.scale(), Pyka::masshtabSpokii);  // shrinking on its way to the field
     ekran->pykaTransEnd();
     EXPECT_DOUBLE_EQ(pyka.opacity(), 0);
     ekran->pykaOpacityEnd();

@@ -2,6 +2,7 @@
 // on an X display, against the real service with the demo data and a real sound server. Each
 // test is one run of the application; tests/journey/journey.sh runs them in order, restarting
 // the application (and stopping or changing the service) between them.
+#include "gra/bagato_dotykiv.h"
 #include "gra/ekran_animacii.h"
 #include "gra/ekran_gry.h"
 #include "gra/tyagny_kydai.h"
@@ -28,6 +29,7 @@ namespace {
 QmlWarnings* warnings = nullptr;
 
 const QString demoLogin = QStringLiteral("demo@brinzola.local");
+constexpr int zavdan101 = 8;  // the tasks of collection 101
 QString demoPassword() { return qEnvironmentVariable("BRINZOLA_DEMO_PASSWORD", QStringLiteral("brinzola-demo")); }
 QString serviceUrl() { return qEnvironmentVariable("BRINZOLA_JOURNEY_SERVICE"); }
 
@@ -208,10 +210,17 @@ protected:
             // Each move goes to the log, so a failed walk can be read back.
             std::fprintf(stderr, "journey: %s %s (%.0f, %.0f) -> %s (%.0f, %.0f)\n", qPrintable(g->shablonName()),
                          qPrintable(krok->tsil), tsil->x(), tsil->y(), qPrintable(krok->kudy), kudy->x(), kudy->y());
-            if (qobject_cast<EkranTyagnyKydai*>(s.shablon) && krok->tsil != krok->kudy)
+            const auto druhyi = qobject_cast<BagatoDotykiv*>(s.shablon) ? druhyiPalec(s, krok->tsil) : std::nullopt;
+            if (qobject_cast<EkranTyagnyKydai*>(s.shablon) && krok->tsil != krok->kudy) {
                 ruky.tyagnuty(*tsil, *kudy);
-            else
+            } else if (druhyi) {
+                // Two objects of the group at once, one finger on each.
+                std::fprintf(stderr, "journey: and a second finger at (%.0f, %.0f)\n", druhyi->x(), druhyi->y());
+                ruky.dvomaPalcyamy(*tsil, *druhyi);
+                dvaPaltsi = true;
+            } else {
                 ruky.natysnuty(*tsil);
+            }
             ruky.chekaty([&] {
                 return g->menuMark() >= 0 || scena().shablon != before || before->versiyaObrazu() != version;
             }, 3000);
@@ -223,6 +232,19 @@ protected:
             narrationEnded = ruky.chekaty([] { return progravachOzvuchen()->dozvuchav(); }, 20000);
         effectEnded = effectEnded || ruky.chekaty([] { return progravachZvukiv() && progravachZvukiv()->dozvuchav(); }, 20000);
         return g->menuMark();
+    }
+
+    // Another untapped object of the same group as `id` on a multi-touch scene, where it lies.
+    std::optional<QPointF> druhyiPalec(const Scena& s, const QString& id) {
+        const auto& elements = s.shablon->dani()->xmlMapId;
+        const QString group = QString::fromUtf8(elements.value(id).attribute("data-group_id").value());
+        for (auto e = elements.cbegin(); e != elements.cend(); ++e) {
+            const pugi::xml_node n = e.value();
+            if (e.key() != id && QString::fromUtf8(n.attribute("data-group_id").value()) == group
+                && n.attribute("data-correct").value() == std::string("true") && !n.attribute("data-clicked"))
+                return s.tsentr(e.key());
+        }
+        return std::nullopt;
     }
 
     void naTemy() {
@@ -275,7 +297,7 @@ protected:
 
     std::unique_ptr<MyApp> app;
     Ruky ruky;
-    bool narrationPlayed = false, narrationEnded = false, effectEnded = false;
+    bool narrationPlayed = false, narrationEnded = false, effectEnded = false, dvaPaltsi = false;
 };
 
 // First start as a guest, sign-in, filters, search, install, and every task of the first
@@ -376,8 +398,10 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
                 hintAsked = true;
             }
             znimok(QStringLiteral("zavdannya-%1-%2").arg(topic + 1).arg(task + 1));
+            const bool grouped = g->variants().size() > 1 && g->variants().front().variantNumber().contains(u'.');
             const int mark = zigraty();
             znimok(QStringLiteral("menu-%1-%2").arg(topic + 1).arg(task + 1));
+            if (grouped) EXPECT_EQ(g->indeksVarianta(), int(g->variants().size()) - 1) << "a grouped task ended early";
             ++played;
             EXPECT_GE(std::abs(mark), 2) << "topic " << topic << " task " << task;
             if (!repeated && played == 2) {
@@ -397,7 +421,8 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
     EXPECT_TRUE(effectEnded);
     EXPECT_TRUE(mistakeMade);
     EXPECT_TRUE(hintAsked);
-    EXPECT_EQ(played, 7);
+    EXPECT_TRUE(dvaPaltsi) << "no multi-touch scene was played with two fingers";
+    EXPECT_EQ(played, zavdan101);
 
     // The topics screen, on the topic the child played last, and the catalogue show the new
     // results.
@@ -407,13 +432,13 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
     doKatalogu();
     QQuickItem* card = ruky.chekatyNa("kartka101");
     ASSERT_TRUE(card);
-    EXPECT_EQ(vlastyvist(card, "zrobleno"), 7);
+    EXPECT_EQ(vlastyvist(card, "zrobleno"), zavdan101);
     EXPECT_GE(vlastyvist(card, "zirky"), 1);
 
     // The service holds the improved marks.
     ASSERT_TRUE(ruky.chekaty([&] { return ocinkySluzhby().count({101, 2}) == 1; }, 20000));
     const auto marks = ocinkySluzhby();
-    for (int task = 2; task <= 7; ++task)
+    for (int task = 2; task <= zavdan101; ++task)
         EXPECT_GE(marks.count({101, task}) ? marks.at({101, task}) : 0, 2) << "task " << task;
 
     // The English collection's fill-and-check in move mode.
@@ -425,7 +450,7 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
 TEST_F(Journey, ARestartKeepsTheAccountAndTheResults) {
     QQuickItem* card = ruky.chekatyNa("kartka103");
     ASSERT_TRUE(card);
-    ASSERT_TRUE(ruky.chekaty([&] { return vlastyvist(kartka(101), "zrobleno") == 7; }));
+    ASSERT_TRUE(ruky.chekaty([&] { return vlastyvist(kartka(101), "zrobleno") == zavdan101; }));
     EXPECT_FALSE(ruky.item("formaDialog"));
     EXPECT_TRUE(kartka(101)->property("ustanovleno").toBool());
 }

@@ -98,6 +98,13 @@ void Ruky::natysnuty(QPointF scene) const {
     QTest::mouseClick(window, Qt::LeftButton, {}, scene.toPoint());
 }
 
+void Ruky::dvomaPalcyamy(QPointF a, QPointF b) const {
+    spokii();
+    static QPointingDevice* const screen = QTest::createTouchDevice();
+    QTest::touchEvent(window, screen).press(0, a.toPoint()).press(1, b.toPoint());
+    QTest::touchEvent(window, screen).release(0, a.toPoint()).release(1, b.toPoint());
+}
+
 void Ruky::dovgoNatysnuty(QQuickItem* item) const {
     spokii();
     const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();

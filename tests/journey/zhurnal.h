@@ -31,6 +31,7 @@ struct Ruky {
     void natysnuty(QPointF scene) const;            // a tap at a window point
     void dovgoNatysnuty(QQuickItem* item) const;    // a long press
     void tyagnuty(QPointF from, QPointF to) const;  // press, move in steps, release
+    void dvomaPalcyamy(QPointF a, QPointF b) const; // two fingers pressed together, then lifted
     void nabraty(const QString& text) const;        // keys into the focused field
     void klavisha(Qt::Key key) const;
 

@@ -63,6 +63,37 @@ Item {
             onLoaded: item.logika = Qt.binding(() => logika.shablon)
         }
 
+        // A task or scene that cannot be played says so on the stage; the strip, the back
+        // button and the menu's "next" and "repeat" above it keep working.
+        Rectangle {
+            objectName: "pomylkaZadachi"
+            anchors.fill: parent
+            visible: logika.pomylka !== ""
+            color: "white"
+            MouseArea { anchors.fill: parent }
+            Column {
+                anchors.centerIn: parent
+                width: 800
+                spacing: 16
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 30
+                    color: "#004E7A"
+                    text: T.taskNotShown
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 18
+                    color: "#607D8B"
+                    text: logika.pomylka
+                }
+            }
+        }
+
         MenuGry {
             objectName: "menuGry"
             anchors.fill: parent

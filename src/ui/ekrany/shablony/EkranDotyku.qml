@@ -2,8 +2,8 @@ import QtQuick
 import Brinzola
 
 // The view of the tap templates (choose-correct `EkranVybirPravilno` and multi-touch
-// `EkranBagatoDotykiv`): the scene fitted to the stage, presses (not releases) handed to the
-// template and let through to what lies behind, and the helper with the hint hand.
+// `EkranBagatoDotykiv`): the scene fitted to the stage, presses (not releases) of every finger
+// handed to the template, and the helper with the hint hand.
 Item {
     id: view
 
@@ -14,11 +14,16 @@ Item {
         anchors.fill: parent
         shablon: view.logika
 
-        MouseArea {
+        // Every finger's press is a tap of its own (several at once on the multi-touch
+        // scenes); the mouse counts as one finger.
+        MultiPointTouchArea {
+            objectName: "dotyky"
             anchors.fill: parent
-            onPressed: (mouse) => {
-                if (view.logika) view.logika.natysk(mouse.x, mouse.y)
-                mouse.accepted = false
+            mouseEnabled: true
+            maximumTouchPoints: 10
+            onPressed: (points) => {
+                for (const point of points)
+                    if (view.logika) view.logika.natysk(point.x, point.y)
             }
         }
     }
