@@ -39,7 +39,7 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
     } else if (arg == "--data" || arg == "--public-url" || arg == "--tls-cert" || arg == "--tls-key" ||
-               arg == "--demo-content" || arg == "--threads") {
+               arg == "--demo-content" || arg == "--threads" || arg == "--package-rate") {
       const std::string* v = value();
       if (!v) return std::nullopt;
       if (arg == "--data") options.data = *v;
@@ -47,7 +47,13 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
       else if (arg == "--tls-cert") options.tlsCert = *v;
       else if (arg == "--tls-key") options.tlsKey = *v;
       else if (arg == "--demo-content") options.demoContent = *v;
-      else {
+      else if (arg == "--package-rate") {
+        const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), options.packageRate);
+        if (ec != std::errc() || end != v->data() + v->size() || options.packageRate < 0) {
+          error = "--package-rate takes a number of bytes a second";
+          return std::nullopt;
+        }
+      } else {
         const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), options.threads);
         if (ec != std::errc() || end != v->data() + v->size() || options.threads < 1 || options.threads > 1024) {
           error = "--threads takes a number from 1 to 1024";
@@ -70,7 +76,7 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
 std::string serverUsage() {
   return "usage: brinzola-service [--listen HOST:PORT] [--data DIR] [--public-url URL]\n"
          "                        [--tls-cert FILE --tls-key FILE] [--threads N]\n"
-         "                        [--demo] [--demo-content DIR]\n"
+         "                        [--demo] [--demo-content DIR] [--package-rate BYTES_PER_SECOND]\n"
          "       brinzola-service admin --data DIR COMMAND ...   (brinzola-service admin --help)\n";
 }
 

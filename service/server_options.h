@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the server.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ struct ServerOptions {
   int threads = 64;
   bool demo = false;
   std::filesystem::path demoContent;  // empty: the default folders
+  // Package downloads sent at most this many bytes a second (0: as fast as the link allows), to
+  // show a slow network's download.
+  std::int64_t packageRate = 0;
 };
 
 // Parses the server's arguments (without the program name); the error text is set on failure.

@@ -8,6 +8,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -77,8 +78,9 @@ std::string loggablePath(const std::string& path) {
 
 }  // namespace
 
-WebService::WebService(Database& db, DataFolder data, std::string publicUrl, std::ostream& log)
-    : db(db), data(std::move(data)), publicUrl(std::move(publicUrl)), log(log) {}
+WebService::WebService(Database& db, DataFolder data, std::string publicUrl, std::ostream& log,
+                       std::int64_t packageRate)
+    : db(db), data(std::move(data)), publicUrl(std::move(publicUrl)), packageRate(packageRate), log(log) {}
 
 void WebService::install(httplib::Server& server) {
   const auto guarded = [this](void (WebService::*handler)(const httplib::Request&, httplib::Response&)) {
@@ -129,7 +131,7 @@ void WebService::install(httplib::Server& server) {
   server.Post(R"(/bookreader/update-uncript/?)", withForm(guarded(&WebService::upload)));
 
   server.Get(R"(/packages/(\d{1,12})\.zip)", [this](const httplib::Request& req, httplib::Response& res) {
-    sendFile((data.packages() / (req.matches[1].str() + ".zip")).string(), "application/zip", res);
+    sendFile((data.packages() / (req.matches[1].str() + ".zip")).string(), "application/zip", res, packageRate);
   });
   server.Get(R"(/covers/(\d{1,12})\.(png|jpg|jpeg|webp|svg))",
              [this](const httplib::Request& req, httplib::Response& res) {
@@ -300,7 +302,8 @@ void WebService::upload(const httplib::Request& req, httplib::Response& res) {
   sendJson(res, 200, {{"status", "ok"}, {"stored", storeMarks(*request).stored}});
 }
 
-void WebService::sendFile(const std::string& file, const std::string& contentType, httplib::Response& res) {
+void WebService::sendFile(const std::string& file, const std::string& contentType, httplib::Response& res,
+                          std::int64_t rate) {
   auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
   if (!*in) {
     res.status = 404;
@@ -309,12 +312,15 @@ void WebService::sendFile(const std::string& file, const std::string& contentTyp
   in->seekg(0, std::ios::end);
   const auto size = static_cast<std::size_t>(in->tellg());
   in->seekg(0);
-  res.set_content_provider(size, contentType, [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+  // A limited rate sends a tenth of a second's worth at a time.
+  const std::size_t chunk = rate > 0 ? std::clamp<std::size_t>(static_cast<std::size_t>(rate / 10), 1, 64 * 1024) : 64 * 1024;
+  res.set_content_provider(size, contentType, [in, chunk, rate](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
     char buffer[64 * 1024];
     in->seekg(static_cast<std::streamoff>(offset));
-    in->read(buffer, static_cast<std::streamsize>(std::min(length, sizeof buffer)));
+    in->read(buffer, static_cast<std::streamsize>(std::min(length, chunk)));
     const auto got = in->gcount();
     if (got <= 0) return false;
+    if (rate > 0) std::this_thread::sleep_for(std::chrono::microseconds(got * 1000000 / rate));
     sink.write(buffer, static_cast<std::size_t>(got));
     return true;
   });

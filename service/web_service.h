@@ -25,7 +25,8 @@ namespace brinzola::service {
 
 class WebService {
  public:
-  WebService(Database& db, DataFolder data, std::string publicUrl, std::ostream& log);
+  // `packageRate` bytes a second at most for package downloads; 0 for no limit.
+  WebService(Database& db, DataFolder data, std::string publicUrl, std::ostream& log, std::int64_t packageRate = 0);
   void install(httplib::Server& server);
 
  private:
@@ -54,13 +55,15 @@ class WebService {
   void catalogue(const httplib::Request& req, httplib::Response& res);
   void check(const httplib::Request& req, httplib::Response& res);
   void upload(const httplib::Request& req, httplib::Response& res);
-  void sendFile(const std::string& file, const std::string& contentType, httplib::Response& res);
+  void sendFile(const std::string& file, const std::string& contentType, httplib::Response& res,
+                std::int64_t rate = 0);
   void registration(const httplib::Request& req, httplib::Response& res);
   void logRequest(const httplib::Request& req, const httplib::Response& res);
 
   Database& db;
   DataFolder data;
   std::string publicUrl;
+  std::int64_t packageRate;
   PasswordVerifier verifier;
   CatalogueCache catalogues;
   std::ostream& log;

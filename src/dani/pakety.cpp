@@ -59,9 +59,16 @@ bool attempt(const QString& igry, const QString& kod, const std::function<void()
 
 QString tekaPaketu(const QString& cacheDir, const QString& kod) { return cacheDir + tekaKnyg + "/" + kod; }
 
-QString downloadFile(const QString& url, const QString& path) {
+QString downloadFile(const QString& url, const QString& path, const PostupPtr& postup) {
     HttpClient client;
-    awaitInThisThread(client.download(QUrl(url), path));
+    DownloadProgress progress;
+    if (postup)
+        progress = [postup](qint64 received, qint64 total) {
+            postup->otrymano = received;
+            postup->usyogo = total;
+            return !postup->skasovano;
+        };
+    awaitInThisThread(client.download(QUrl(url), path, progress));
     return "OK";
 }
 
@@ -70,7 +77,7 @@ bool rozpakovkaIgor(const ArgumentyUstanovky& a) {
     if (QFileInfo(igry + "/" + a.kod).isDir()) return true;
     if (!a.arxiv.isEmpty())
         return attempt(igry, a.kod, [&] { unpack(ZipArchive::fromBytes(a.arxiv), igry + "/tmp" + a.kod, igry + "/" + a.kod, a.versia); });
-    return attempt(igry, a.kod, [&] { downloadFile(a.prefix + a.kod + ".zip", igry + "/" + a.kod + ".zip"); })
+    return attempt(igry, a.kod, [&] { downloadFile(a.prefix + a.kod + ".zip", igry + "/" + a.kod + ".zip", a.postup); })
            && vstanovytyZFaylu(a.cacheDir, a.kod, a.versia);
 }
 
@@ -85,6 +92,11 @@ bool vstanovytyZFaylu(const QString& cacheDir, const QString& kod, double versia
 
 QFuture<bool> zapustyRozpakovku(ArgumentyUstanovky argumenty) {
     return QtConcurrent::run([argumenty = std::move(argumenty)] { return rozpakovkaIgor(argumenty); });
+}
+
+QString prychynaNevdachi(const QString& cacheDir, const QString& kod) {
+    QFile log(tekaIgor(cacheDir) + "/" + kod + ".log");
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 bool perevirUstanovku(const QString& cacheDir, const QString& kod) {

@@ -8,15 +8,26 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QString>
+#include <atomic>
+#include <memory>
 
 inline constexpr const char* tekaKnyg = "/igry";
 
 // C/igry/⟨code⟩.
 QString tekaPaketu(const QString& cacheDir, const QString& kod);
 
+// How far an install's download has come: written by its worker, read by the screen.
+struct PostupUstanovky {
+    std::atomic<qint64> otrymano{0};     // bytes received
+    std::atomic<qint64> usyogo{-1};      // bytes in all; -1 while unknown
+    std::atomic<bool> skasovano{false};  // set to stop the download; the install then fails
+};
+using PostupPtr = std::shared_ptr<PostupUstanovky>;
+
 // GETs `url` into the file `path` (the status is not examined) and returns "OK"; fails with
-// HttpError. Blocks its thread on a local event loop: for worker threads only.
-QString downloadFile(const QString& url, const QString& path);
+// HttpError. Blocks its thread on a local event loop: for worker threads only. `postup`, when
+// given, follows the download and can stop it.
+QString downloadFile(const QString& url, const QString& path, const PostupPtr& postup = {});
 
 struct ArgumentyUstanovky {
     QString kod;           // the collection's code
@@ -24,6 +35,7 @@ struct ArgumentyUstanovky {
     QByteArray arxiv;      // the archive's bytes; empty means: download prefix + code + ".zip"
     QString prefix;        // the catalogue's package prefix ("PATH")
     double versia = 0;     // the version to record
+    PostupPtr postup;      // follows the download; none when nobody watches
 };
 
 // Installs a package (on a worker thread). True when the package folder is there afterwards:
@@ -33,6 +45,9 @@ bool rozpakovkaIgor(const ArgumentyUstanovky& argumenty);
 QFuture<bool> zapustyRozpakovku(ArgumentyUstanovky argumenty);
 // The part of an install after the download: unpacks C/igry/⟨code⟩.zip and deletes it.
 bool vstanovytyZFaylu(const QString& cacheDir, const QString& kod, double versia);
+
+// Why the last install of a collection failed (C/igry/⟨code⟩.log); empty when nothing is recorded.
+QString prychynaNevdachi(const QString& cacheDir, const QString& kod);
 
 // Whether C/igry/⟨code⟩ exists as a folder (C/igry is created first if missing).
 bool perevirUstanovku(const QString& cacheDir, const QString& kod);

@@ -153,12 +153,18 @@ QFuture<void> HttpClient::download(const QUrl& url, const QString& path, Downloa
         }
         file->write(reply->readAll());
     });
-    if (progress) connect(reply, &QNetworkReply::downloadProgress, this, progress);
-    connect(reply, &QNetworkReply::finished, this, [reply, promise, file, url, openTarget] {
+    auto cancelled = std::make_shared<bool>(false);
+    if (progress)
+        connect(reply, &QNetworkReply::downloadProgress, this, [reply, progress, cancelled](qint64 received, qint64 total) {
+            if (*cancelled || progress(received, total)) return;
+            *cancelled = true;
+            reply->abort();
+        });
+    connect(reply, &QNetworkReply::finished, this, [reply, promise, file, url, openTarget, cancelled] {
         reply->deleteLater();
-        if (transferBroken(reply)) {
+        if (*cancelled || transferBroken(reply)) {
             file->close();
-            fail(*promise, networkError(reply, url));
+            fail(*promise, *cancelled ? "Download of " + forLog(url) + " cancelled." : networkError(reply, url));
             return;
         }
         const bool written = openTarget() && file->write(reply->readAll()) >= 0 && file->flush()

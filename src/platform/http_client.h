@@ -21,7 +21,8 @@ public:
 };
 
 using FormFields = QList<QPair<QString, QString>>;
-using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
+// Told of every step of a download (`total` is -1 while unknown); false ends the download.
+using DownloadProgress = std::function<bool(qint64 received, qint64 total)>;
 
 class HttpClient : public QObject {
     Q_OBJECT
@@ -32,7 +33,8 @@ public:
     // ("Request to <url> failed with status <n>: <reason>.").
     QFuture<QByteArray> get(const QUrl& url);
     // The body streamed to `path` (replaced once the response head has arrived); the status is not
-    // examined. A network failure fails with HttpError.
+    // examined. A network failure fails with HttpError, and so does a download that `progress`
+    // ends ("Download of <url> cancelled.").
     QFuture<void> download(const QUrl& url, const QString& path, DownloadProgress progress = {});
     // POSTs `fields` form-encoded; the body decoded by the declared charset, Latin-1 when none.
     QFuture<QString> postForm(const QUrl& url, const FormFields& fields);

@@ -379,6 +379,24 @@ TEST_F(ServiceTest, InstallUpdateAndDeleteRealArchives) {
     EXPECT_FALSE(perevirUstanovku(device->cacheDir, "301"));
 }
 
+TEST_F(ServiceTest, ADownloadTellsItsBytesAndCanBeStopped) {
+    ASSERT_EQ(device->signIn(), std::nullopt);
+    const qint64 size = QFileInfo(service->data + "/packages/301.zip").size();
+    ArgumentyUstanovky stopped = install(301, 1);
+    stopped.postup = std::make_shared<PostupUstanovky>();
+    stopped.postup->skasovano = true;
+    EXPECT_FALSE(wait(zapustyRozpakovku(stopped)));
+    EXPECT_FALSE(perevirUstanovku(device->cacheDir, "301"));
+    EXPECT_TRUE(prychynaNevdachi(device->cacheDir, "301").contains("cancelled"))
+        << prychynaNevdachi(device->cacheDir, "301").toStdString();
+
+    ArgumentyUstanovky watched = install(301, 1);
+    watched.postup = std::make_shared<PostupUstanovky>();
+    ASSERT_TRUE(wait(zapustyRozpakovku(watched)));
+    EXPECT_EQ(watched.postup->otrymano, size);
+    EXPECT_EQ(watched.postup->usyogo, size);
+}
+
 TEST_F(ServiceTest, ADamagedArchiveOrAnErrorPageIsNoInstall) {
     ASSERT_EQ(device->signIn(), std::nullopt);
     const QByteArray whole = readAll(service->data + "/packages/301.zip");

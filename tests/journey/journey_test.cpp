@@ -214,10 +214,15 @@ protected:
             if (qobject_cast<EkranTyagnyKydai*>(s.shablon) && krok->tsil != krok->kudy) {
                 ruky.tyagnuty(*tsil, *kudy);
             } else if (druhyi) {
-                // Two objects of the group at once, one finger on each.
-                std::fprintf(stderr, "journey: and a second finger at (%.0f, %.0f)\n", druhyi->x(), druhyi->y());
-                ruky.dvomaPalcyamy(*tsil, *druhyi);
-                dvaPaltsi = true;
+                // Two objects of the group at once, one finger on each: both count.
+                std::fprintf(stderr, "journey: and a second finger on %s (%.0f, %.0f)\n", qPrintable(druhyi->first),
+                             druhyi->second.x(), druhyi->second.y());
+                ruky.dvomaPalcyamy(*tsil, druhyi->second);
+                const DaniScenyPtr dani = s.shablon->dani();
+                dvaPaltsi = dvaPaltsi || ruky.chekaty([&] {
+                    const pugi::xml_node second = dani->xmlMapId.value(druhyi->first);
+                    return !second || second.attribute("data-clicked");
+                }, 3000);
             } else {
                 ruky.natysnuty(*tsil);
             }
@@ -234,15 +239,15 @@ protected:
         return g->menuMark();
     }
 
-    // Another untapped object of the same group as `id` on a multi-touch scene, where it lies.
-    std::optional<QPointF> druhyiPalec(const Scena& s, const QString& id) {
+    // Another untapped object of the same group as `id` on a multi-touch scene, and where it lies.
+    std::optional<std::pair<QString, QPointF>> druhyiPalec(const Scena& s, const QString& id) {
         const auto& elements = s.shablon->dani()->xmlMapId;
         const QString group = QString::fromUtf8(elements.value(id).attribute("data-group_id").value());
         for (auto e = elements.cbegin(); e != elements.cend(); ++e) {
             const pugi::xml_node n = e.value();
             if (e.key() != id && QString::fromUtf8(n.attribute("data-group_id").value()) == group
                 && n.attribute("data-correct").value() == std::string("true") && !n.attribute("data-clicked"))
-                return s.tsentr(e.key());
+                if (const auto where = s.tsentr(e.key())) return std::pair(e.key(), *where);
         }
         return std::nullopt;
     }
@@ -421,7 +426,7 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
     EXPECT_TRUE(effectEnded);
     EXPECT_TRUE(mistakeMade);
     EXPECT_TRUE(hintAsked);
-    EXPECT_TRUE(dvaPaltsi) << "no multi-touch scene was played with two fingers";
+    EXPECT_TRUE(dvaPaltsi) << "no two fingers on a multi-touch scene counted as two taps";
     EXPECT_EQ(played, zavdan101);
 
     // The topics screen, on the topic the child played last, and the catalogue show the new
