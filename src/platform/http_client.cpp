@@ -25,8 +25,16 @@ std::shared_ptr<QPromise<T>> started(const QUrl& url) {
     return promise;
 }
 
+// Set on a reply that zupynytyVse ended, so its end is not taken for a stall.
+constexpr const char* zupyneno = "brinzola_zupyneno";
+
 // Qt's error texts may quote the URL; the query (which may hold a password) is cut out of them.
 QString networkError(const QNetworkReply* reply, const QUrl& url) {
+    // Qt ends a stalled transfer the way an abort does.
+    if (reply->error() == QNetworkReply::OperationCanceledError && !reply->property(zupyneno).toBool()) {
+        const int seconds = (reply->request().transferTimeout() + 999) / 1000;
+        return QStringLiteral("No answer from %1 for %2 s.").arg(HttpClient::forLog(url)).arg(seconds);
+    }
     QString text = reply->errorString();
     const QString safe = HttpClient::forLog(url);
     text.replace(url.toString(), safe);
@@ -95,6 +103,7 @@ QNetworkReply* HttpClient::send(const QUrl& url, const QByteArray* formBody) {
     // Each redirect is checked like the first address, so a loopback HTTP request cannot be
     // sent on to a remote plain-HTTP host.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setTransferTimeout(stallTimeout);
     QNetworkReply* reply = nullptr;
     if (formBody) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
@@ -112,7 +121,10 @@ QNetworkReply* HttpClient::send(const QUrl& url, const QByteArray* formBody) {
 }
 
 void HttpClient::zupynytyVse() {
-    for (QNetworkReply* reply : manager.findChildren<QNetworkReply*>()) reply->abort();
+    for (QNetworkReply* reply : manager.findChildren<QNetworkReply*>()) {
+        reply->setProperty(zupyneno, true);
+        reply->abort();
+    }
 }
 
 QFuture<QByteArray> HttpClient::get(const QUrl& url) {

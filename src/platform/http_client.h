@@ -27,7 +27,12 @@ using DownloadProgress = std::function<bool(qint64 received, qint64 total)>;
 class HttpClient : public QObject {
     Q_OBJECT
 public:
+    // A request that moves no byte for this long fails ("No answer from <url> for <n> s.").
+    static constexpr int stallTimeoutMs = 30000;
+
     explicit HttpClient(QObject* parent = nullptr);
+    // Another stall limit, for the requests sent from now on.
+    void setStallTimeout(int ms) { stallTimeout = ms; }
 
     // The whole body. A network failure or a status of 400 or more fails with HttpError
     // ("Request to <url> failed with status <n>: <reason>.").
@@ -52,6 +57,7 @@ private:
     QNetworkReply* send(const QUrl& url, const QByteArray* formBody);
 
     QNetworkAccessManager manager;
+    int stallTimeout = stallTimeoutMs;
 };
 
 // Runs a local event loop in the calling thread until `future` is finished; for worker threads

@@ -1,5 +1,5 @@
 // The platform parts the service layer stands on: the encrypted store, the device identity and
-// the HTTP client's address check.
+// the HTTP client's address check and stall limit.
 #include "platform/device_identity.h"
 #include "platform/encrypted_store.h"
 #include "platform/http_client.h"
@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -94,4 +96,49 @@ TEST(HttpClientAddresses, PlainHttpOnlyForALoopbackHost) {
     HttpClient::allowed(QUrl("http://10.0.0.1/x?login=a&pass=secret"), &why);
     EXPECT_FALSE(why.contains("secret")) << why.toStdString();
     EXPECT_EQ(HttpClient::forLog(QUrl("https://u:p@h/x?pass=secret#f")), "https://h/x");
+}
+
+// A server that reads the request and then sends `start` (nothing, or a head and part of a
+// body) and falls silent.
+class StallingServer {
+public:
+    explicit StallingServer(QByteArray start) {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this, start] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, start] {
+                socket->readAll();
+                if (!start.isEmpty()) socket->write(start);
+            });
+        });
+    }
+    QUrl url(const QString& path) const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2?login=a&pass=secret").arg(server.serverPort()).arg(path));
+    }
+
+private:
+    QTcpServer server;
+};
+
+TEST(HttpClientStall, ARequestThatStallsFailsWithAPlainMessage) {
+    StallingServer silent({});
+    StallingServer halfway("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n0123456789");
+    QTemporaryDir folder;
+    HttpClient client;
+    client.setStallTimeout(300);
+    const std::pair<const char*, std::function<void()>> requests[] = {
+        {"get", [&] { awaitInThisThread(client.get(silent.url("/catalogue"))); }},
+        {"post", [&] { awaitInThisThread(client.postForm(silent.url("/check"), {{"pass", "secret"}})); }},
+        {"download", [&] { awaitInThisThread(client.download(halfway.url("/p.zip"), folder.filePath("p.zip"))); }},
+    };
+    for (const auto& [kind, request] : requests) {
+        try {
+            request();
+            ADD_FAILURE() << kind << " did not fail";
+        } catch (const HttpError& error) {
+            EXPECT_TRUE(error.message().startsWith("No answer from http://127.0.0.1:")) << kind << ": " << error.what();
+            EXPECT_TRUE(error.message().endsWith("for 1 s.")) << kind << ": " << error.what();
+            EXPECT_FALSE(error.message().contains("secret")) << kind;
+        }
+    }
 }
