@@ -2,6 +2,7 @@
 
 #include "ui/mova_tema.h"
 #include "svg/qml/scalable_image_widget.h"
+#include "svg/qml/svg_image_provider.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -18,6 +19,7 @@ MyApp::MyApp(QObject* parent) : QObject(parent) {
     applyLanguage();
     connect(&movaTema(), &MovaTema::changed, this, &MyApp::applyLanguage);
     registerSingletons();
+    addSvgImageProvider(qml);
     qml.setProperty("myApp", QVariant::fromValue(this));
     qml.addImportPath("qrc:/");
 }

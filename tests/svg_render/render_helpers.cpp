@@ -1,20 +1,8 @@
 #include "render_helpers.h"
 
-#include "svg/render/canvas.h"
-#include "svg/render/scaling_transform.h"
-
 void quietWarnings(const QString&) {}
 
-QImage renderImage(const ScalableImage& image, QSize size) {
-    QImage out(size, QImage::Format_ARGB32_Premultiplied);
-    out.fill(Qt::transparent);
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Canvas canvas(painter);
-    ScalingTransform(QSizeF(size), image.viewport()).applyToCanvas(canvas);
-    image.paint(canvas);
-    return out;
-}
+QImage renderImage(const ScalableImage& image, QSize size) { return image.toImage(size); }
 
 QImage renderSvg(const QString& svg, QSize size) {
     return renderImage(*ScalableImage::fromSvgString(svg, quietWarnings), size);

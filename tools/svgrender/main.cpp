@@ -1,8 +1,6 @@
 // svgrender: renders an SVG file into a PNG (contain fit, transparent unless --background),
 // prints the warnings, and with --export prints each exported id with its bounds.
 #include "svg/parse_error.h"
-#include "svg/render/canvas.h"
-#include "svg/render/scaling_transform.h"
 #include "svg/render/si_dag_builder.h"
 #include "svg/render/svg_graph_build.h"
 #include "svg/svg_parser.h"
@@ -97,15 +95,7 @@ int main(int argc, char** argv) {
     const QSize outSize = size.value_or(QSize(std::max(1, int(std::ceil(viewport.width()))),
                                               std::max(1, int(std::ceil(viewport.height())))));
     waitFor(image->prepareImages());
-    QImage out(outSize, QImage::Format_ARGB32_Premultiplied);
-    out.fill(background);
-    {
-        QPainter painter(&out);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-        Canvas canvas(painter);
-        ScalingTransform(QSizeF(outSize), viewport).applyToCanvas(canvas);
-        image->paint(canvas);
-    }
+    const QImage out = image->toImage(outSize, background);
     image->unprepareImages();
     if (!out.save(positional[1], "PNG")) {
         std::fprintf(stderr, "svgrender: cannot write %s\n", qPrintable(positional[1]));

@@ -2,6 +2,7 @@
 
 #include "svg/render/canvas.h"
 #include "svg/render/raster_cache.h"
+#include "svg/render/scaling_transform.h"
 
 #include <QtCore/QFutureSynchronizer>
 
@@ -80,6 +81,17 @@ void ScalableImageBase::paint(Canvas& canvas, RasterCache* cache) const {
         canvas.restoreToCount(start);
         throw;
     }
+}
+
+QImage ScalableImage::toImage(QSize size, QColor background) const {
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(background);
+    QPainter painter(&out);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    Canvas canvas(painter);
+    ScalingTransform(QSizeF(size), viewport()).applyToCanvas(canvas);
+    paint(canvas);
+    return out;
 }
 
 ScalableImageDag::ScalableImageDag(std::optional<double> w, std::optional<double> h,

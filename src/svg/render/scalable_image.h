@@ -5,7 +5,9 @@
 #include "svg/render/si_renderable.h"
 #include "svg/si_types.h"
 
+#include <QColor>
 #include <QFuture>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QRgb>
@@ -33,6 +35,9 @@ public:
     // Paints the image with its viewport's top-left at the canvas origin. With a raster cache,
     // renderables unchanged since the last paint through that cache reuse their pixels.
     virtual void paint(Canvas& canvas, RasterCache* cache = nullptr) const = 0;
+    // A picture of `size` with the image fitted into it (contain, centred) over `background`.
+    // Embedded pictures show only while prepared.
+    QImage toImage(QSize size, QColor background = Qt::transparent) const;
 
     // Decodes every embedded picture; completes when all are ready.
     QFuture<void> prepareImages() const;

@@ -1,0 +1,98 @@
+#include "svg/qml/svg_image_provider.h"
+
+#include "svg/render/scalable_image.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QQmlEngine>
+#include <QQmlFile>
+#include <QUrl>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+const QString kProvider = QStringLiteral("svg");
+
+bool jeDani(const QString& address) { return address.startsWith(QLatin1String("data:"), Qt::CaseInsensitive); }
+
+// The bytes of "data:[<type>][;base64],<payload>".
+QByteArray daniAdresy(const QString& address) {
+    const qsizetype comma = address.indexOf(',');
+    if (comma < 0) throw std::runtime_error("a data address without ','");
+    const QString header = address.mid(5, comma - 5);
+    const QByteArray payload = address.mid(comma + 1).toUtf8();
+    return header.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive) ? QByteArray::fromBase64(payload)
+                                                                           : QByteArray::fromPercentEncoding(payload);
+}
+
+// An asset name, or a "qrc:", "file:" or "data:" URL.
+QByteArray z4ytaty(const QString& address) {
+    if (jeDani(address)) return daniAdresy(address);
+    const QUrl url(address);
+    const QString path = url.scheme().isEmpty() ? QStringLiteral(":/") + address : QQmlFile::urlToLocalFileOrQrc(url);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + address.left(200).toStdString());
+    return file.readAll();
+}
+
+// Works on the application's thread, where the pictures an SVG embeds are decoded.
+class SvgImageResponse : public QQuickImageResponse {
+public:
+    SvgImageResponse(QString address, QSize requestedSize)
+        : address(std::move(address)), requestedSize(requestedSize) {
+        moveToThread(QCoreApplication::instance()->thread());
+        QMetaObject::invokeMethod(this, &SvgImageResponse::draw, Qt::QueuedConnection);
+    }
+
+    QQuickTextureFactory* textureFactory() const override {
+        return QQuickTextureFactory::textureFactoryForImage(picture);
+    }
+    QString errorString() const override { return error; }
+
+private:
+    void draw() {
+        try {
+            image = ScalableImage::fromSvgString(QString::fromUtf8(z4ytaty(address)));
+        } catch (const std::exception& e) {
+            error = QStringLiteral("SVG picture %1: %2").arg(address.left(200), QString::fromUtf8(e.what()));
+            emit finished();
+            return;
+        }
+        image->prepareImages().then(this, [this] {
+            picture = image->toImage(rozmirZobrazhennya(image->viewport().size(), requestedSize));
+            image->unprepareImages();
+            emit finished();
+        });
+    }
+
+    const QString address;
+    const QSize requestedSize;
+    ScalableImagePtr image;
+    QImage picture;
+    QString error;
+};
+}  // namespace
+
+QQuickImageResponse* SvgImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize) {
+    return new SvgImageResponse(id, requestedSize);
+}
+
+void addSvgImageProvider(QQmlEngine& engine) { engine.addImageProvider(kProvider, new SvgImageProvider); }
+
+QString adresaZobrazhennya(const QString& url) {
+    const bool svg = jeDani(url) ? url.section(',', 0, 0).contains(QLatin1String("image/svg+xml"), Qt::CaseInsensitive)
+                                 : QUrl(url).path().endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+    return svg ? QStringLiteral("image://") + kProvider + QLatin1Char('/') + url : url;
+}
+
+QSize rozmirZobrazhennya(QSizeF natural, QSize requested) {
+    if (natural.isEmpty()) return {1, 1};
+    const bool width = requested.width() > 0, height = requested.height() > 0;
+    double scale = 1;
+    if (width && height) scale = std::min(requested.width() / natural.width(), requested.height() / natural.height());
+    else if (width) scale = requested.width() / natural.width();
+    else if (height) scale = requested.height() / natural.height();
+    return {std::max(1, int(std::lround(natural.width() * scale))), std::max(1, int(std::lround(natural.height() * scale)))};
+}

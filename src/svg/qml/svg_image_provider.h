@@ -1,0 +1,26 @@
+#pragma once
+// Pictures in SVG for Qt Quick's image elements (Image, a button's icon), drawn by our SVG
+// engine rather than Qt's SVG plugin, so a picture looks the same wherever it shows.
+// "image://svg/" + an SVG's address gives that picture: an asset name ("assets/domik.svg", from
+// the application's resources, as ScalableImageWidget names them) or a "qrc:", "file:" or "data:"
+// URL. It is drawn fitted into the element's sourceSize with its proportions kept, or at its own
+// size when the element asks for none.
+#include <QQuickAsyncImageProvider>
+
+class QQmlEngine;
+
+class SvgImageProvider : public QQuickAsyncImageProvider {
+public:
+    QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
+};
+
+// Makes "image://svg/" addresses work in the engine.
+void addSvgImageProvider(QQmlEngine& engine);
+
+// The address an image element shows a picture by: SVG pictures (".svg" files and resources,
+// "data:image/svg+xml" URLs) through SvgImageProvider, other pictures as they are.
+QString adresaZobrazhennya(const QString& url);
+
+// The size a picture of `natural` size is drawn at for an element asking for `requested`
+// (either side 0 or less: not asked; both asked: fitted inside, proportions kept).
+QSize rozmirZobrazhennya(QSizeF natural, QSize requested);
