@@ -57,9 +57,19 @@ Page {
         }
     }
 
+    // The collection's page; its card flies there from the collection's card in the grid, when
+    // the grid shows one.
     function vidkryty(kod, obkladynka) {
-        Nav.push(zbirnykPage, { kod: kod, nazva: katalog.nazva(kod), obkladynka: obkladynka, poshuk: katalog.poshuk },
+        Nav.push(zbirnykPage, { kod: kod, nazva: katalog.nazva(kod), obkladynka: obkladynka, poshuk: katalog.poshuk,
+                                kartka: kartkaZbirnyka(kod) },
                  function() { katalog.perebuduvaty() })
+    }
+
+    function kartkaZbirnyka(kod) {
+        const kartky = grid.contentItem.children
+        for (let i = 0; i < kartky.length; ++i)
+            if (kartky[i].objectName === "kartka" + kod && kartky[i].visible) return kartky[i]
+        return null
     }
 
     header: ToolBar {
@@ -79,7 +89,7 @@ Page {
             Label { objectName: "login"; text: katalog.login; font.pixelSize: 16 }
             ToolButton {
                 objectName: "profile"
-                icon.source: "qrc:/assets/BrinzolaProfile.svg"
+                icon.source: "image://svg/assets/BrinzolaProfile.svg"
                 icon.color: "transparent"
                 icon.width: 36
                 icon.height: 36
@@ -94,29 +104,45 @@ Page {
         }
     }
 
-    GridView {
-        id: grid
-        objectName: "karty"
+    // The grid, and over its top the filters, which leave with the cards and come back as soon
+    // as the child scrolls back.
+    Item {
         anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 8
-        readonly property int stovpci: Math.max(1, Math.ceil((width + 8) / (210 + 8)))
-        cellWidth: Math.floor(width / stovpci)
-        cellHeight: (cellWidth - 8) * 3 / 2 + 8
-        model: katalog.karty
-        boundsBehavior: Flickable.DragOverBounds
-        ScrollBar.vertical: ScrollBar {}
+        clip: true
 
-        header: Filtry { width: grid.width; stan: katalog }
+        GridView {
+            id: grid
+            objectName: "karty"
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            readonly property int stovpci: Math.max(1, Math.ceil((width + 8) / (210 + 8)))
+            cellWidth: Math.floor(width / stovpci)
+            cellHeight: (cellWidth - 8) * 3 / 2 + 8
+            model: katalog.karty
+            boundsBehavior: Flickable.DragOverBounds
+            ScrollBar.vertical: ScrollBar {}
 
-        delegate: Kartka {
-            width: grid.cellWidth - 8
-            height: grid.cellHeight - 8
-            onVidkryty: ekran.startGry(kod, obkladynka)
-            onVstanovyty: katalog.ska4atyVstanovyty(kod)
-            onVydalyty: Nav.dialog(vydalennyaDialog, { nazva: nazva }, function(tak) {
-                if (tak === true) katalog.vydalyty(kod)
-            })
+            header: Item { width: grid.width; height: shapka.height }
+
+            delegate: Kartka {
+                width: grid.cellWidth - 8
+                height: grid.cellHeight - 8
+                onVidkryty: ekran.startGry(kod, obkladynka)
+                onVstanovyty: katalog.ska4atyVstanovyty(kod)
+                onVydalyty: Nav.dialog(vydalennyaDialog, { nazva: nazva }, function(tak) {
+                    if (tak === true) katalog.vydalyty(kod)
+                })
+            }
+        }
+
+        PlavaiuchaShapka {
+            id: shapka
+            objectName: "shapka"
+            flickable: grid
+            width: parent.width
+            height: filtry.implicitHeight
+            Filtry { id: filtry; anchors.fill: parent; stan: katalog }
         }
     }
 }

@@ -4,12 +4,13 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brinzola
 
-// The grade and subject menus above the grid. The captions sit straight on the page background,
-// so they take the theme's text colour.
-Item {
+// The grade and subject menus above the grid, on the page's own colour (the cards pass under
+// it) and without a shadow. The captions take the theme's text colour.
+Rectangle {
     id: filtry
     property var stan
-    height: 83
+    implicitHeight: 83
+    color: Material.background
 
     RowLayout {
         anchors.centerIn: parent

@@ -85,13 +85,13 @@ Pane {
                 model: 3
                 Image {
                     required property int index
-                    source: index < kartka.zirky ? "qrc:/assets/igry/res/zirka.svg" : "qrc:/assets/igry/res/zirka0.svg"
+                    source: index < kartka.zirky ? "image://svg/assets/igry/res/zirka.svg" : "image://svg/assets/igry/res/zirka0.svg"
                     sourceSize: Qt.size(18, 18)
                 }
             }
             Item { Layout.fillWidth: true }
             Image {
-                source: ["qrc:/assets/domikPusto.svg", "qrc:/assets/domik.svg", "qrc:/assets/domikGreen.svg"][kartka.domik]
+                source: ["image://svg/assets/domikPusto.svg", "image://svg/assets/domik.svg", "image://svg/assets/domikGreen.svg"][kartka.domik]
                 sourceSize: Qt.size(24, 24)
             }
         }

@@ -22,7 +22,7 @@ Item {
         height: 56
         fillMode: Image.PreserveAspectFit
         sourceSize.height: 56
-        source: "qrc:/assets/Brinzola.svg"
+        source: "image://svg/assets/Brinzola.svg"
         opacity: pole.shukaie ? 0 : 1
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 1000 } }

@@ -5,6 +5,7 @@
 #include "dani/shov.h"
 #include "l10n/l10n.h"
 #include "platform/opcii.h"
+#include "svg/qml/svg_image_provider.h"
 #include "ui/ekrany/igor/kartka.h"
 #include "ui/mova_tema.h"
 
@@ -16,13 +17,13 @@ namespace {
 QString cacheDir() { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); }
 
 
-// A cover's bytes as an address the image element can show.
-QString dataUrl(const QByteArray& bytes) {
+// A cover's bytes as an address the image element can show (an SVG one drawn by our engine).
+QString adresaObkladynky(const QByteArray& bytes) {
     QByteArray mime = "image/png";
     if (bytes.startsWith("\xff\xd8")) mime = "image/jpeg";
     else if (bytes.startsWith("RIFF")) mime = "image/webp";
     else if (bytes.left(256).contains("<svg") || bytes.startsWith("<?xml")) mime = "image/svg+xml";
-    return QString::fromLatin1("data:" + mime + ";base64," + bytes.toBase64());
+    return adresaZobrazhennya(QString::fromLatin1("data:" + mime + ";base64," + bytes.toBase64()));
 }
 }  // namespace
 
@@ -131,7 +132,7 @@ void EkranIgorStan::zavantazhytyObkladynky(const QList<ZbirnykPtr>& zbirnyky) {
         const int kod = z->id;
         koly(this, shov().dai(z->kartynka), [this, kod](QFuture<QByteArray> done) {
             try {
-                model.obkladynky[kod] = dataUrl(done.result());
+                model.obkladynky[kod] = adresaObkladynky(done.result());
                 model.obkladynkaGotova(kod);
             } catch (const std::exception&) {
                 // The card keeps its spinner.

@@ -23,7 +23,7 @@ public:
     void onovyty();  // results or states changed: every row shows anew
     void obkladynkaGotova(int kod);
 
-    // Filled by the screen: install state and cover (data URL) per collection code.
+    // Filled by the screen: install state and cover (its image address) per collection code.
     QHash<int, StanUstanovky> stany;
     QHash<int, QString> obkladynky;
 

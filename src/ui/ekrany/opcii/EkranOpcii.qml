@@ -74,8 +74,8 @@ Page {
 
             Label { text: T.language; font.pixelSize: 18; font.bold: true }
             Repeater {
-                model: [{ kod: "system", flag: "" }, { kod: "uk", flag: "qrc:/assets/flagUA.svg" },
-                        { kod: "en", flag: "qrc:/assets/flagEN.svg" }]
+                model: [{ kod: "system", flag: "" }, { kod: "uk", flag: "image://svg/assets/flagUA.svg" },
+                        { kod: "en", flag: "image://svg/assets/flagEN.svg" }]
                 delegate: RadioButton {
                     id: option
                     required property var modelData

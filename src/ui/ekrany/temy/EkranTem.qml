@@ -94,7 +94,7 @@ Item {
         clip: true
 
         Rectangle { anchors.fill: parent; color: "white" }
-        Image { anchors.fill: parent; source: "qrc:/assets/fon.svg"; sourceSize: Qt.size(1366, 768) }
+        Image { anchors.fill: parent; source: "image://svg/assets/fon.svg"; sourceSize: Qt.size(1366, 768) }
         Rectangle { width: parent.width; height: 60; color: "white" }
 
         ListView {
@@ -142,7 +142,7 @@ Item {
                     Layout.alignment: Qt.AlignHCenter
                     highlighted: karusel.currentIndex === modelData.index
                     text: modelData.nomer
-                    icon.source: ["qrc:/assets/domikPusto.svg", "qrc:/assets/domik.svg", "qrc:/assets/domikGreen.svg"][modelData.domik]
+                    icon.source: ["image://svg/assets/domikPusto.svg", "image://svg/assets/domik.svg", "image://svg/assets/domikGreen.svg"][modelData.domik]
                     icon.color: "transparent"
                     onClicked: karusel.pereity(modelData.index, 1000)
                 }
@@ -152,7 +152,7 @@ Item {
                         model: 3
                         Image {
                             required property int index
-                            source: index < modelData.zirky ? "qrc:/assets/igry/res/zirka.svg" : "qrc:/assets/igry/res/zirka0.svg"
+                            source: index < modelData.zirky ? "image://svg/assets/igry/res/zirka.svg" : "image://svg/assets/igry/res/zirka0.svg"
                             sourceSize: Qt.size(25, 25)
                         }
                     }
@@ -164,7 +164,7 @@ Item {
             objectName: "nazad"
             x: 0
             y: 7
-            source: "qrc:/assets/fonNazad.svg"
+            source: "image://svg/assets/fonNazad.svg"
             Accessible.name: T.back
             Accessible.role: Accessible.Button
             MouseArea { anchors.fill: parent; onClicked: ekran.nazad() }

@@ -88,6 +88,6 @@ Item {
     Image {
         x: storinka.koordynata - 40
         y: storinka.height + 78 - 96 - height - 78
-        source: "qrc:/assets/igry/temy/interface_edu_app_" + storinka.modelData.nomer + ".svg"
+        source: "image://svg/assets/igry/temy/interface_edu_app_" + storinka.modelData.nomer + ".svg"
     }
 }

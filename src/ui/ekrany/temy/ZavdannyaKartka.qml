@@ -38,7 +38,7 @@ Item {
             y: 1
             width: 16; height: 16
             sourceSize: Qt.size(16, 16)
-            source: kartka.modelData.domik === 1 ? "qrc:/assets/domik.svg" : "qrc:/assets/domikGreen.svg"
+            source: kartka.modelData.domik === 1 ? "image://svg/assets/domik.svg" : "image://svg/assets/domikGreen.svg"
         }
         Image {
             anchors.horizontalCenter: parent.horizontalCenter

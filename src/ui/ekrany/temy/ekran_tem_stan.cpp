@@ -5,6 +5,7 @@
 #include "gra/koordynaty.h"
 #include "gra/opys_paketu.h"
 #include "platform/opcii.h"
+#include "svg/qml/svg_image_provider.h"
 #include "ui/ekrany/igor/kartka.h"
 #include "ui/ekrany/temy/temy_rozrahunky.h"
 #include "zvuk/progravachi.h"
@@ -23,7 +24,8 @@ QStringList ikonyZResursu(const QString& name) {
     return file.open(QIODevice::ReadOnly) ? rozibratyIkony(file.readAll()) : QStringList();
 }
 
-QString fileUrl(const QString& path) { return QUrl::fromLocalFile(path).toString(); }
+// A picture of the package as the image elements show it.
+QString kartynka(const QString& path) { return adresaZobrazhennya(QUrl::fromLocalFile(path).toString()); }
 }  // namespace
 
 QStringList rozibratyIkony(const QByteArray& html) {
@@ -104,13 +106,13 @@ QVariantList EkranTemStan::pobuduvatyTemy(bool zSerednimy) const {
             const bool homework = opcii_getInt(QString::number(kodZbirnyka) + "home" + QString::number(z.id())).has_value();
             kartky << QVariantMap{{"nomer", ++j},
                                   {"teoria", z.jePoyasnennyam()},
-                                  {"preview", z.preview() ? fileUrl(materials + *z.preview()) : QString()},
+                                  {"preview", z.preview() ? kartynka(materials + *z.preview()) : QString()},
                                   {"domik", homework ? (mark < 2 ? 1 : 2) : 0},
                                   {"ikonka", ikonka(mark, z.jePoyasnennyam())}};
         }
         QVariantMap entry{{"nomer", tema.nomerText()},
                           {"title", tema.title()},
-                          {"ikona", fileUrl(materials + tema.topicIcon())},
+                          {"ikona", kartynka(materials + tema.topicIcon())},
                           {"kartky", kartky},
                           {"index", index++}};
         if (zSerednimy) {
@@ -128,7 +130,7 @@ QString EkranTemStan::ikonka(int mark, bool teoria) const {
     static const QStringList teoriya = ikonyZResursu("ikonTeoria.html");
     const QStringList& icons = teoria ? teoriya : praktika;
     if (icons.isEmpty()) return {};
-    return svgDataUrl(icons.value(indeksIkonky(mark, int(icons.size())), icons.value(0)).toUtf8());
+    return adresaZobrazhennya(svgDataUrl(icons.value(indeksIkonky(mark, int(icons.size())), icons.value(0)).toUtf8()));
 }
 
 void EkranTemStan::onovytyKartky() {
