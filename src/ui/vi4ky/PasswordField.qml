@@ -13,6 +13,7 @@ ColumnLayout {
     property bool showError: false
     readonly property bool valid: Oblikovka.parolDiisnyi(input.text)
     signal accepted()
+    signal textEdited()
 
     function focusInput() { input.forceActiveFocus() }
 
@@ -25,6 +26,7 @@ ColumnLayout {
             placeholderText: field.hint
             echoMode: field.obscured ? TextInput.Password : TextInput.Normal
             onAccepted: field.accepted()
+            onTextEdited: field.textEdited()
         }
         ToolButton {
             objectName: "eye"
@@ -35,6 +37,7 @@ ColumnLayout {
         }
     }
     Label {
+        objectName: "pomylkaParolyu"
         visible: field.showError && !field.valid
         text: T.password_too_small
         color: "#b00020"

@@ -10,6 +10,8 @@ ColumnLayout {
     id: forma
     signal vidpovid(var code)
     signal skip()
+    // Both fields show their errors once the child has typed into either of them or pressed
+    // "signin", and from then on follow every change.
     property bool validating: false
 
     spacing: 12
@@ -27,9 +29,10 @@ ColumnLayout {
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 focus: true
                 onAccepted: parol.focusInput()
-                onTextChanged: forma.validating = forma.validating || activeFocus
+                onTextEdited: forma.validating = true
             }
             Label {
+                objectName: "pomylkaLoginu"
                 visible: forma.validating && !Oblikovka.loginDiisnyi(login.text)
                 text: "__@__.__"
                 color: "#b00020"
@@ -40,6 +43,7 @@ ColumnLayout {
                 Layout.preferredWidth: 300
                 hint: T.password
                 showError: forma.validating
+                onTextEdited: forma.validating = true
                 onAccepted: forma.uviity()
             }
         }
