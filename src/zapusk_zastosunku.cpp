@@ -90,7 +90,8 @@ std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {
     // Requests still on their way end with the application, while the objects that wait for
     // them (which live as long as the process) are all still there.
     qAddPostRoutine([] { http.zupynytyVse(); });
-    static Shov keeper(QStandardPaths::writableLocation(QStandardPaths::CacheLocation), http);
+    static EncryptedStore klyuchKopiy(tekaKlyuchaKopiy());
+    static Shov keeper(QStandardPaths::writableLocation(QStandardPaths::CacheLocation), http, klyuchNazvKopiy(klyuchKopiy));
     setShov(&keeper);
     static BooksRepository repository(parametry.service, sejf, keeper);
     setBooksRepository(&repository);

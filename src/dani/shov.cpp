@@ -1,20 +1,43 @@
 #include "dani/shov.h"
 
+#include "platform/encrypted_store.h"
 #include "platform/http_client.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMessageAuthenticationCode>
 #include <QPromise>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <memory>
 
-Shov::Shov(QString cacheDirectory, HttpClient& client, QObject* parent)
-    : QObject(parent), cacheDir(std::move(cacheDirectory)), http(client) {}
+namespace {
+const QString klyuchVSejfi = QStringLiteral("eskizy_key");
+
+QString copyName(const QByteArray& digest) { return QString::fromLatin1(digest.toHex().left(32)); }
+}  // namespace
+
+QByteArray klyuchNazvKopiy(EncryptedStore& store) {
+    if (const auto kept = store.read(klyuchVSejfi); kept && !kept->isEmpty()) return QByteArray::fromBase64(kept->toLatin1());
+    QByteArray key(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(key.begin(), key.end());
+    if (!store.write(klyuchVSejfi, QString::fromLatin1(key.toBase64())))
+        qWarning() << "eskizy: the key of the copies' names is not kept; copies of this run are not found next time";
+    return key;
+}
+
+QString tekaKlyuchaKopiy() { return EncryptedStore::defaultFolder() + QStringLiteral("/eskizy"); }
+
+Shov::Shov(QString cacheDirectory, HttpClient& client, QByteArray key, QObject* parent)
+    : QObject(parent), cacheDir(std::move(cacheDirectory)), http(client), nameKey(std::move(key)) {}
 
 QString Shov::diskCopyPath(const QString& url) const {
-    const QByteArray digest = QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return cacheDir + "/eskizy/" + QString::fromLatin1(digest.left(32));
+    return cacheDir + "/eskizy/" + copyName(QMessageAuthenticationCode::hash(url.toUtf8(), nameKey, QCryptographicHash::Sha256));
+}
+
+QString Shov::legacyCopyPath(const QString& url) const {
+    return cacheDir + "/eskizy/" + copyName(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256));
 }
 
 QFuture<QByteArray> Shov::dai(const QString& url) {
@@ -23,6 +46,10 @@ QFuture<QByteArray> Shov::dai(const QString& url) {
 
     QDir().mkpath(cacheDir + "/eskizy");
     const QString copyPath = diskCopyPath(url);
+    // A copy kept under its old name is given its keyed name.
+    if (const QString legacy = legacyCopyPath(url); QFile::exists(legacy) && !QFile::exists(copyPath))
+        QFile::rename(legacy, copyPath);
+    QFile::remove(legacyCopyPath(url));
     auto promise = std::make_shared<QPromise<QByteArray>>();
     promise->start();
     http.get(QUrl(url)).then(this, [this, url, copyPath, promise](QFuture<QByteArray> fetched) {

@@ -1,19 +1,23 @@
 #pragma once
 // `Shov` fetches a URL's bytes and keeps them: in memory for the whole run, and on disk (below
 // the cache folder, in "eskizy") so that the catalogue and the covers show without a network.
+// A disk copy is named by a keyed digest of its URL (the URL of a catalogue carries the
+// password), with a key of this device that never leaves the encrypted store.
 #include <QByteArray>
 #include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QString>
 
+class EncryptedStore;
 class HttpClient;
 
 class Shov : public QObject {
     Q_OBJECT
 public:
-    // `cacheDir` is the application cache directory; requests go through `http`.
-    Shov(QString cacheDir, HttpClient& http, QObject* parent = nullptr);
+    // `cacheDir` is the application cache directory; requests go through `http`; `nameKey` keys the
+    // names of the disk copies (klyuchNazvKopiy).
+    Shov(QString cacheDir, HttpClient& http, QByteArray nameKey, QObject* parent = nullptr);
 
     // The bytes of `url`: from memory when fetched before in this run (never for "books.php"
     // addresses), else from the network, else from the disk copy. Fails with HttpError
@@ -24,10 +28,20 @@ public:
     QString diskCopyPath(const QString& url) const;
 
 private:
+    // The name copies had before they were keyed; a copy found there moves to its keyed name.
+    QString legacyCopyPath(const QString& url) const;
+
     QString cacheDir;
     HttpClient& http;
+    QByteArray nameKey;
     QHash<QString, QByteArray> karta;
 };
+
+// This device's key for the names of the disk copies: kept in `store`, made at the first call.
+// The store is its own (tekaKlyuchaKopiy), because the account's store is emptied on every
+// account check.
+QByteArray klyuchNazvKopiy(EncryptedStore& store);
+QString tekaKlyuchaKopiy();
 
 // The process-wide store; main creates it, tests substitute their own.
 Shov& shov();

@@ -29,7 +29,7 @@ protected:
     QTemporaryDir folder;
     EncryptedStore sejf{folder.path() + "/sejf"};
     HttpClient http;
-    Shov cache{folder.path() + "/cache", http};
+    Shov cache{folder.path() + "/cache", http, klyuchNazvKopiy(sejf)};
     // Nothing listens there: uploads fail quietly, as they may.
     BooksRepository repository{"http://127.0.0.1:9", sejf, cache};
     ResultsMap map;
@@ -104,7 +104,7 @@ TEST_F(Results, MapSurvivesARestartInItsOrder) {
     ASSERT_TRUE(opcii_setInt("9tt2", 24));
     EncryptedStore reopened(folder.path() + "/sejf");
     HttpClient http2;
-    Shov cache2(folder.path() + "/cache", http2);
+    Shov cache2(folder.path() + "/cache", http2, klyuchNazvKopiy(reopened));
     const BooksRepository restarted("http://127.0.0.1:9", reopened, cache2);
     const ResultsMap loaded = restarted.daiRezultaty();
     EXPECT_EQ(loaded.keys(), QStringList({"9tt2", "1tt1", "9home2"}));

@@ -121,7 +121,8 @@ private:
 // results map, and the repository over them.
 struct Device {
     Device(const QString& folder, const QString& serviceUrl)
-        : cacheDir(folder + "/cache"), sejf(folder + "/sejf"), shov(cacheDir, http), repository(serviceUrl, sejf, shov) {
+        : cacheDir(folder + "/cache"), sejf(folder + "/sejf"), klyuchi(folder + "/klyuchi"),
+          shov(cacheDir, http, klyuchNazvKopiy(klyuchi)), repository(serviceUrl, sejf, shov) {
         setOpcii(&settings);
         setStore(&results);
         setShov(&shov);
@@ -145,6 +146,7 @@ struct Device {
 
     QString cacheDir;
     EncryptedStore sejf;
+    EncryptedStore klyuchi;
     Opcii settings;
     ResultsMap results;
     HttpClient http;
@@ -256,6 +258,24 @@ TEST_F(ServiceTest, ErrorAnswersAreNotKeptButAnEarlierCopyIsUsed) {
     writeAll(device->shov.diskCopyPath(missing), "from an earlier run");
     restart();
     EXPECT_EQ(wait(device->shov.dai(missing)), "from an earlier run");
+}
+
+TEST_F(ServiceTest, CopiesAreNamedByThisDevicesKeyAndOldNamesMoveOver) {
+    const QString url = service->url + "/covers/404.png?login=a&pass=secret";
+    const QString unkeyed = QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+    const QString name = QFileInfo(device->shov.diskCopyPath(url)).fileName();
+    EXPECT_NE(name, unkeyed);
+    EncryptedStore otherDevice(folder.path() + "/other-sejf");
+    HttpClient http;
+    EXPECT_NE(QFileInfo(Shov(device->cacheDir, http, klyuchNazvKopiy(otherDevice)).diskCopyPath(url)).fileName(), name);
+
+    // A copy kept under the old name still answers, now under the keyed one.
+    QDir().mkpath(device->cacheDir + "/eskizy");
+    writeAll(device->cacheDir + "/eskizy/" + unkeyed, "kept before names were keyed");
+    restart();
+    EXPECT_EQ(QFileInfo(device->shov.diskCopyPath(url)).fileName(), name) << "the key lasts across runs";
+    EXPECT_EQ(wait(device->shov.dai(url)), "kept before names were keyed");
+    EXPECT_FALSE(QFileInfo::exists(device->cacheDir + "/eskizy/" + unkeyed));
 }
 
 TEST_F(ServiceTest, ACoverIsFetchedOncePerRun) {

@@ -75,7 +75,7 @@ protected:
     Opcii nastroyky;
     EncryptedStore sejf{folder.path() + "/sejf"};
     HttpClient http;
-    Shov cache{folder.path() + "/cache", http};
+    Shov cache{folder.path() + "/cache", http, klyuchNazvKopiy(sejf)};
     // Nothing listens there: improved marks are sent and quietly lost.
     BooksRepository repository{"http://127.0.0.1:9", sejf, cache};
     FakeAudioPlayer* oz = new FakeAudioPlayer;
