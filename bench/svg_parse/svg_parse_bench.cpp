@@ -3,7 +3,6 @@
 #include "svg/svg_parser.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QSvgRenderer>
 
 #include <benchmark/benchmark.h>
@@ -54,14 +53,3 @@ BENCHMARK(BM_BrinzolaParse)->Unit(benchmark::kMillisecond)->Repetitions(15)->Rep
 BENCHMARK(BM_BrinzolaParseResolve)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(BM_QSvgRendererLoad)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,7 +7,6 @@
 #include "svg/svg_group.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QSvgRenderer>
 
 #include <benchmark/benchmark.h>
@@ -119,14 +118,3 @@ void BM_DragBuildPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_DragBuildPaint)->Unit(benchmark::kMillisecond);
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

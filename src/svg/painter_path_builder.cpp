@@ -4,21 +4,55 @@
 #include <cmath>
 #include <numbers>
 
-void PainterPathBuilder::moveTo(QPointF p) { path_.moveTo(p); }
-void PainterPathBuilder::lineTo(QPointF p) { path_.lineTo(p); }
-void PainterPathBuilder::cubicTo(QPointF c1, QPointF c2, QPointF end) { path_.cubicTo(c1, c2, end); }
-void PainterPathBuilder::quadraticBezierTo(QPointF control, QPointF end) { path_.quadTo(control, end); }
-void PainterPathBuilder::close() { path_.closeSubpath(); }
+bool PainterPathBuilder::take()
+{
+    if (full())
+        return false;
+    ++segments_;
+    return true;
+}
+
+void PainterPathBuilder::moveTo(QPointF p)
+{
+    if (take())
+        path_.moveTo(p);
+}
+
+void PainterPathBuilder::lineTo(QPointF p)
+{
+    if (take())
+        path_.lineTo(p);
+}
+
+void PainterPathBuilder::cubicTo(QPointF c1, QPointF c2, QPointF end)
+{
+    if (take())
+        path_.cubicTo(c1, c2, end);
+}
+
+void PainterPathBuilder::quadraticBezierTo(QPointF control, QPointF end)
+{
+    if (take())
+        path_.quadTo(control, end);
+}
+
+void PainterPathBuilder::close()
+{
+    if (take())
+        path_.closeSubpath();
+}
 
 // Endpoint to centre parameterisation of an SVG arc, then one cubic per quarter turn at most.
 void PainterPathBuilder::arcToPoint(QPointF end, bool clockwise, bool largeArc, QPointF radius, double rotation)
 {
+    if (full())
+        return;
     const QPointF start = path_.currentPosition();
     double rx = std::abs(radius.x()), ry = std::abs(radius.y());
     if (start == end)
         return;
     if (rx == 0 || ry == 0 || !std::isfinite(rx) || !std::isfinite(ry)) {
-        path_.lineTo(end);
+        lineTo(end);
         return;
     }
     const double cosPhi = std::cos(rotation), sinPhi = std::sin(rotation);
@@ -53,7 +87,7 @@ void PainterPathBuilder::arcToPoint(QPointF end, bool clockwise, bool largeArc, 
     else if (clockwise && delta < 0)
         delta += 2 * std::numbers::pi;
     if (!std::isfinite(delta) || !std::isfinite(theta1)) {
-        path_.lineTo(end);
+        lineTo(end);
         return;
     }
 
@@ -69,7 +103,7 @@ void PainterPathBuilder::arcToPoint(QPointF end, bool clockwise, bool largeArc, 
         const double c1x = std::cos(t) - k * std::sin(t), c1y = std::sin(t) + k * std::cos(t);
         const double c2x = std::cos(t2) + k * std::sin(t2), c2y = std::sin(t2) - k * std::cos(t2);
         const QPointF segmentEnd = i == segments - 1 ? end : onEllipse(std::cos(t2), std::sin(t2));
-        path_.cubicTo(onEllipse(c1x, c1y), onEllipse(c2x, c2y), segmentEnd);
+        cubicTo(onEllipse(c1x, c1y), onEllipse(c2x, c2y), segmentEnd);
         t = t2;
     }
 }

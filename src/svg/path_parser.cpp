@@ -12,7 +12,7 @@ void AbstractPathParser::parse()
     if (lexer_.text() == QLatin1String("none"))
         return;
     lexer_.skipWhitespace();
-    while (!lexer_.atEnd()) {
+    while (!lexer_.atEnd() && !builder_.full()) {
         runCommand(lexer_.nextChar());
         lexer_.skipWhitespace();
     }
@@ -37,7 +37,7 @@ void RealPathParser::repeat(const std::function<void()>& segment)
         lexer_.skipWhitespace();
         const bool more = lexer_.tryNumber().has_value();
         lexer_.setPosition(before);
-        if (!more)
+        if (!more || builder_.full())
             break;
     } while (true);
 }

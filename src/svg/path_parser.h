@@ -17,6 +17,8 @@ public:
     virtual void arcToPoint(QPointF end, bool clockwise, bool largeArc, QPointF radius, double rotation) = 0;
     virtual void close() = 0;
     virtual void end() = 0;
+    // True once the builder takes no more segments; reading then stops.
+    virtual bool full() const { return false; }
 };
 
 class AbstractPathParser {

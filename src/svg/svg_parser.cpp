@@ -1,6 +1,7 @@
 #include "svg/svg_parser.h"
 
 #include "svg/bnf_lexer.h"
+#include "svg/svg_limits.h"
 #include "svg/svg_shapes.h"
 #include "svg/svg_use.h"
 
@@ -876,6 +877,10 @@ void SvgParser::startTag(const QString& name, const QList<std::pair<QString, QSt
             processSvg(attrs);
         } else if (parentStack_.empty()) {
             warn(QStringLiteral("    Ignoring ") + name + QStringLiteral(" outside of <svg></svg>"));
+        } else if (++elementCount_ > SvgLimits::current().maxElements) {
+            warnOnce(warnedOnce_, QStringLiteral("elements"),
+                     QStringLiteral("    Ignoring elements after the first ")
+                         + QString::number(SvgLimits::current().maxElements));
         } else {
             processElement(tagStack_.back(), attrs, selfClosing);
         }

@@ -105,6 +105,7 @@ private:
     std::unique_ptr<SvgDOM> svg_;
     IdLookup idLookup_;
     bool svgTagSeen_ = false;
+    int elementCount_ = 0;  // elements inside the svg element so far
     Stylesheet stylesheet_;
 };
 

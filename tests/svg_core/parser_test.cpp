@@ -2,6 +2,7 @@
 // attribute, stylesheets, ids, and every warning with its text, given once per document.
 #include "svg_test_support.h"
 
+#include "svg/svg_limits.h"
 #include "svg/svg_masked.h"
 #include "svg/svg_shapes.h"
 #include "svg/svg_use.h"
@@ -343,6 +344,20 @@ TEST(Parser, DeepNestingEndsWithAWarning)
     EXPECT_EQ(svg.warnings, QStringList{QStringLiteral("    Ignoring elements nested deeper than 100 levels")});
     EXPECT_TRUE(svg.byId(QStringLiteral("r")));
     svg.resolve();
+}
+
+TEST(Parser, ElementsPastTheLimitAreDroppedWithOneWarning)
+{
+    SvgLimits limits;
+    limits.maxElements = 3;
+    const ScopedSvgLimits scoped(limits);
+    ParsedSvg svg(svgDoc(QStringLiteral("<g id=\"g\"><rect id=\"a\" width=\"1\"/><rect id=\"b\" width=\"1\"/>"
+                                        "<rect id=\"c\" width=\"1\"/><text id=\"t\">x</text></g>")));
+    EXPECT_EQ(svg.warnings, QStringList{QStringLiteral("    Ignoring elements after the first 3")});
+    EXPECT_TRUE(svg.byId(QStringLiteral("b")));
+    EXPECT_FALSE(svg.byId(QStringLiteral("c")));
+    EXPECT_FALSE(svg.byId(QStringLiteral("t")));
+    EXPECT_EQ(svg.node<SvgGroup>(QStringLiteral("g"))->children.size(), 2u);
 }
 
 }  // namespace

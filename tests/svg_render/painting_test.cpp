@@ -2,14 +2,44 @@
 #include "render_helpers.h"
 
 #include "svg/render/canvas.h"
+#include "svg/render/scaling_transform.h"
 #include "svg/render/si_group.h"
 #include "svg/render/si_path.h"
 #include "svg/render/si_text.h"
+#include "svg/svg_limits.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 using Segments = QList<std::pair<double, double>>;
+
+// Paints into a transparent image, collecting what painting warns about.
+QImage paintWarning(const QString& svg, QSize size, QStringList& warnings) {
+    const ScalableImagePtr image = ScalableImage::fromSvgString(svg, quietWarnings);
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    {
+        QPainter painter(&out);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Canvas canvas(painter, [&](const QString& w) { warnings << w; });
+        ScalingTransform(QSizeF(size), image->viewport()).applyToCanvas(canvas);
+        image->paint(canvas);
+    }
+    return out;
+}
+
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int shift : {0, 8, 16, 24}) {
+                largest = std::max(largest, std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)));
+            }
+        }
+    }
+    return largest;
+}
 
 struct DashCase {
     const char* name;
@@ -42,6 +72,54 @@ TEST(Dashing, ZeroSumDashesStrokeSolid) {
     for (int x = 2; x < 38; x += 3) {
         EXPECT_EQ(pixelAt(image, x, 5).alpha(), 255) << "x = " << x;
     }
+}
+
+TEST(Dashing, PastTheLimitOnlyTheDashesInViewAreDrawnAndLookTheSame) {
+    const QString svg = QStringLiteral(R"~(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10">
+        <line x1="-1000" y1="5" x2="1000" y2="5" stroke="#000" stroke-width="2" stroke-dasharray="4 3"
+              stroke-dashoffset="1"/></svg>)~");
+    const QImage whole = renderSvg(svg, QSize(40, 10));
+    SvgLimits limits;
+    limits.maxDashes = 40;
+    const ScopedSvgLimits scoped(limits);
+    QStringList warnings;
+    const QImage inView = paintWarning(svg, QSize(40, 10), warnings);
+    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_LE(largestDifference(whole, inView), 2);
+    EXPECT_EQ(pixelAt(inView, 1, 5).alpha(), 255);  // 1001 along the line: inside a dash
+    EXPECT_EQ(pixelAt(inView, 5, 5).alpha(), 0);    // 1005: in a gap
+}
+
+TEST(Dashing, TooManyDashesInViewStrokeSolidWithOneWarning) {
+    SvgLimits limits;
+    limits.maxDashes = 20;
+    const ScopedSvgLimits scoped(limits);
+    QStringList warnings;
+    const QImage image = paintWarning(QStringLiteral(R"~(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10">
+        <line x1="0" y1="2" x2="40" y2="2" stroke="#000" stroke-width="2" stroke-dasharray="1 1"/>
+        <line x1="0" y1="7" x2="40" y2="7" stroke="#000" stroke-width="2" stroke-dasharray="1 1"/></svg>)~"),
+                                      QSize(40, 10), warnings);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("    Drawing dashes solid where there would be more than 20")});
+    for (int x = 1; x < 39; ++x) {
+        EXPECT_EQ(pixelAt(image, x, 7).alpha(), 255) << "x = " << x;
+    }
+}
+
+TEST(GroupLayers, LayersPastTheBudgetLeaveTheirContentOutWithOneWarning) {
+    SvgLimits limits;
+    limits.maxLayerBytes = 1 << 20;
+    const ScopedSvgLimits scoped(limits);
+    QStringList warnings;
+    // The outer layer takes 640 kB of the 400 x 400 picture; neither inner one fits beside it.
+    const QImage image = paintWarning(QStringLiteral(R"~(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400">
+        <g opacity="0.5"><rect width="400" height="100" fill="#0000ff"/>
+          <g opacity="0.5"><rect y="100" width="400" height="300" fill="#ff0000"/></g>
+          <g opacity="0.5"><rect y="100" width="400" height="300" fill="#00ff00"/></g></g></svg>)~"),
+                                      QSize(400, 400), warnings);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("    Ignoring layers beyond 1 MB")});
+    EXPECT_EQ(pixelAt(image, 200, 50).blue(), 255);
+    EXPECT_NEAR(pixelAt(image, 200, 50).alpha(), 128, 1);
+    EXPECT_EQ(pixelAt(image, 200, 300).alpha(), 0);
 }
 
 TEST(GroupLayers, OpacityAndBlendModeOpenTwoLayersAndRestoreBoth) {

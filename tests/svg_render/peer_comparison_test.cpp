@@ -22,6 +22,7 @@ const PeerCase kCases[] = {
     {"paths_curves", {200, 120}, nullptr},
     {"circles_polys", {200, 120}, nullptr},
     {"dashes", {200, 120}, nullptr},
+    {"hostile_dashes", {200, 120}, nullptr},
     {"linear_gradients", {200, 120}, nullptr},
     {"radial_gradients", {200, 120}, nullptr},
     {"groups_transforms", {200, 120}, nullptr},

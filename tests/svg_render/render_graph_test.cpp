@@ -9,6 +9,7 @@
 #include "svg/render/si_masked.h"
 #include "svg/render/si_path.h"
 #include "svg/render/svg_graph_build.h"
+#include "svg/svg_limits.h"
 #include "svg/svg_parser.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,24 @@ TEST(PaintConversion, UserSpaceRadialPercentRadius) {
     const SIColor& fill = pathPaint(image->renderables().front()).fillColor;
     ASSERT_EQ(fill.kind, SIColor::Kind::gradient);
     EXPECT_DOUBLE_EQ(dynamic_cast<const SIRadialGradientColor&>(*fill.gradient).r, 25);
+}
+
+TEST(Builder, PathSegmentsPastTheLimitAreCutWithOneWarning) {
+    SvgLimits limits;
+    limits.maxPathSegments = 8;
+    const ScopedSvgLimits scoped(limits);
+    QStringList warnings;
+    const auto image = ScalableImage::fromSvgString(
+        QStringLiteral(R"~(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="10">
+        <path id="p" d="M0 0 H8 V8 H0 Z"/><use href="#p" x="10"/><use href="#p" x="20"/></svg>)~"),
+        [&](const QString& w) { warnings << w; });
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("    Ignoring path segments after the first 8")});
+    // Five segments each: the first copy whole, the second cut to a triangle, the third left out.
+    const QImage out = renderImage(*image, QSize(30, 10));
+    EXPECT_EQ(pixelAt(out, 4, 4).alpha(), 255);
+    EXPECT_EQ(pixelAt(out, 13, 2).alpha(), 255);
+    EXPECT_EQ(pixelAt(out, 11, 6).alpha(), 0);
+    EXPECT_EQ(pixelAt(out, 24, 4).alpha(), 0);
 }
 
 TEST(Builder, ImageBeforeInitIsAnError) {

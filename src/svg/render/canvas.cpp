@@ -1,6 +1,7 @@
 #include "svg/render/canvas.h"
 
 #include "svg/render/non_separable_blend.h"
+#include "svg/svg_limits.h"
 
 #include <QPaintDevice>
 
@@ -16,7 +17,8 @@ QRect deviceRectOf(const QPaintDevice* device) {
 }
 }  // namespace
 
-Canvas::Canvas(QPainter& root) {
+Canvas::Canvas(QPainter& root, SvgWarn warn)
+    : dashesLeft(double(SvgLimits::current().maxDashes)), warn(std::move(warn)) {
     const double dpr = root.device()->devicePixelRatioF();
     rootToDevice = QTransform::fromScale(dpr, dpr);
     world = root.worldTransform() * rootToDevice;
@@ -60,10 +62,18 @@ void Canvas::saveLayer(const std::optional<QRectF>& bounds, const LayerPaint& pa
         // Grown by a little for anti-aliased edges that reach past the bounds.
         area &= world.mapRect(*bounds).toAlignedRect().adjusted(-2, -2, 2, 2);
     }
-    if (area.isEmpty()) {
-        // Nothing painted into the layer can show; keep a tiny surface far outside.
-        area = QRect(-1000000, -1000000, 1, 1);
+    const qint64 limit = SvgLimits::current().maxLayerBytes;
+    if (!area.isEmpty() && layerBytes + qint64(area.width()) * area.height() * 4 > limit) {
+        warnOnce(QStringLiteral("    Ignoring layers beyond ") + QString::number(limit >> 20) + QStringLiteral(" MB"));
+        area = QRect();
     }
+    if (area.isEmpty()) {
+        // Nothing painted into the layer can show; keep a tiny surface far outside, and no
+        // clip, so that layers inside it stay tiny too.
+        area = QRect(-1000000, -1000000, 1, 1);
+        clip = QRect();
+    }
+    layerBytes += qint64(area.width()) * area.height() * 4;
     auto layer = std::make_unique<Surface>();
     layer->origin = area.topLeft();
     layer->image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
@@ -87,6 +97,7 @@ void Canvas::restore() {
         std::unique_ptr<Surface> layer = std::move(surfaces.back());
         surfaces.pop_back();
         layer->owned->end();
+        layerBytes -= qint64(layer->image.width()) * layer->image.height() * 4;
         composite(*layer, *surfaces.back());
     } else {
         top().painter->restore();
@@ -108,6 +119,32 @@ void Canvas::scale(double sx, double sy) { transform(QTransform::fromScale(sx, s
 void Canvas::transform(const QTransform& matrix) {
     world = matrix * world;
     applyWorld();
+}
+
+QRectF Canvas::visibleRect() const {
+    bool invertible = false;
+    const QTransform toCurrent = world.inverted(&invertible);
+    if (!invertible || clip.isEmpty()) {
+        return QRectF();
+    }
+    return toCurrent.mapRect(QRectF(clip));
+}
+
+void Canvas::warnOnce(const QString& message) {
+    if (!warned.contains(message)) {
+        warned.insert(message);
+        if (warn) {
+            warn(message);
+        }
+    }
+}
+
+bool Canvas::takeDashes(double count) {
+    if (count > dashesLeft) {
+        return false;
+    }
+    dashesLeft -= count;
+    return true;
 }
 
 void Canvas::clipRect(const QRectF& rect) {

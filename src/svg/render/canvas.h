@@ -3,9 +3,12 @@
 // premultiplied QImage covering the requested bounds (in device pixels, clipped); restoring it
 // composites it onto the surface below with the layer paint: opacity, composition mode, the
 // non-separable blend modes QPainter lacks (composed here), and the luminance colour filter.
+#include "svg/si_types.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QSet>
 #include <QTransform>
 
 #include <memory>
@@ -26,13 +29,16 @@ struct LayerPaint {
 class Canvas {
 public:
     // The painter must be active. Non-separable blends onto the bottom surface need it to paint
-    // on a QImage; on another device they fall back to source-over.
-    explicit Canvas(QPainter& root);
+    // on a QImage; on another device they fall back to source-over. `warn` hears of the limits
+    // that painting reaches, each once.
+    explicit Canvas(QPainter& root, SvgWarn warn = defaultSvgWarn);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
     void save();
+    // Layers together stay within the layer budget of SvgLimits: a layer past it (or one that
+    // falls outside the clip) gets no pixels, and what is painted into it does not show.
     void saveLayer(const std::optional<QRectF>& bounds, const LayerPaint& paint);
     void restore();
     int saveCount() const { return int(stack.size()); }
@@ -49,6 +55,12 @@ public:
     QTransform deviceTransform() const { return world; }
     // The current clip, in device pixels of the bottom surface.
     QRect deviceClip() const { return clip; }
+    // A rectangle in current coordinates around all that can still show (empty when nothing can).
+    QRectF visibleRect() const;
+    // Gives the message to the warning callback unless it was given already.
+    void warnOnce(const QString& message);
+    // Takes `count` from the dashes this paint may still draw (SvgLimits); false when fewer are left.
+    bool takeDashes(double count);
     // Draws an image whose pixels are device pixels, with its top-left at the device point.
     void drawDeviceImage(QPoint topLeft, const QImage& image);
 
@@ -77,4 +89,8 @@ private:
     QTransform world;    // current transform to bottom-surface device pixels
     QTransform rootToDevice;  // the bottom painter's device mapping beyond its world transform
     QRect clip;
+    qint64 layerBytes = 0;  // pixels of the open layers
+    double dashesLeft;
+    SvgWarn warn;
+    QSet<QString> warned;
 };

@@ -77,11 +77,12 @@ QPainterPath PathContour::segment(double from, double to) const {
     if (to < from) {
         return out;
     }
-    for (const Piece& piece : pieces) {
+    // Pieces lie in order along the contour: start at the first that reaches `from`.
+    const auto first = std::partition_point(pieces.begin(), pieces.end(),
+                                            [&](const Piece& piece) { return piece.start + piece.length < from; });
+    for (auto it = first; it != pieces.end() && it->start <= to; ++it) {
+        const Piece& piece = *it;
         const double end = piece.start + piece.length;
-        if (end < from || piece.start > to) {
-            continue;
-        }
         if (piece.length == 0 && out.elementCount() > 0) {
             continue;
         }
@@ -90,9 +91,74 @@ QPainterPath PathContour::segment(double from, double to) const {
     return out;
 }
 
+std::vector<std::pair<double, double>> PathContour::partsWithin(const QRectF& rect) const {
+    std::vector<std::pair<double, double>> parts;
+    if (rect.isEmpty()) {
+        return parts;
+    }
+    const auto add = [&](double from, double to) {
+        if (!parts.empty() && parts.back().second >= from) {
+            parts.back().second = std::max(parts.back().second, to);
+        } else {
+            parts.emplace_back(from, to);
+        }
+    };
+    for (const Piece& piece : pieces) {
+        if (piece.cubic) {
+            const auto [minX, maxX] = std::minmax({piece.p[0].x(), piece.p[1].x(), piece.p[2].x(), piece.p[3].x()});
+            const auto [minY, maxY] = std::minmax({piece.p[0].y(), piece.p[1].y(), piece.p[2].y(), piece.p[3].y()});
+            if (minX <= rect.right() && maxX >= rect.left() && minY <= rect.bottom() && maxY >= rect.top()) {
+                add(piece.start, piece.start + piece.length);
+            }
+            continue;
+        }
+        // The line's parameter range inside the rectangle, edge by edge.
+        const QPointF d = piece.p[1] - piece.p[0];
+        double t0 = 0, t1 = 1;
+        const auto within = [&](double p, double q) {
+            if (p == 0) {
+                return q >= 0;
+            }
+            const double t = q / p;
+            if (p < 0) {
+                t0 = std::max(t0, t);
+            } else {
+                t1 = std::min(t1, t);
+            }
+            return t0 <= t1;
+        };
+        if (within(-d.x(), piece.p[0].x() - rect.left()) && within(d.x(), rect.right() - piece.p[0].x()) &&
+            within(-d.y(), piece.p[0].y() - rect.top()) && within(d.y(), rect.bottom() - piece.p[0].y())) {
+            add(piece.start + t0 * piece.length, piece.start + t1 * piece.length);
+        }
+    }
+    return parts;
+}
+
 CanvasPath::CanvasPath(QPainterPath path) : winding(std::move(path)) {
     winding.setFillRule(Qt::WindingFill);
     bounds_ = winding.boundingRect();
+    for (int i = 0; i < winding.elementCount(); ++i) {
+        if (winding.elementAt(i).type != QPainterPath::CurveToDataElement) {
+            ++segments;
+        }
+    }
+}
+
+QPainterPath CanvasPath::firstSegments(qint64 count) const {
+    QPainterPath out;
+    for (int i = 0; i < winding.elementCount() && count > 0; ++i, --count) {
+        const QPainterPath::Element e = winding.elementAt(i);
+        if (e.isMoveTo()) {
+            out.moveTo(e);
+        } else if (e.isLineTo()) {
+            out.lineTo(e);
+        } else if (e.isCurveTo() && i + 2 < winding.elementCount()) {
+            out.cubicTo(e, winding.elementAt(i + 1), winding.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    return out;
 }
 
 const QPainterPath& CanvasPath::path(SIFillType fillType) const {

@@ -16,6 +16,9 @@ public:
     double length() const { return total; }
     // The part of the contour between the two distances along it, as an open path.
     QPainterPath segment(double from, double to) const;
+    // The stretches of the contour (as distances along it, in order) that may touch the
+    // rectangle: lines exactly, curves whole when their control points come near it.
+    std::vector<std::pair<double, double>> partsWithin(const QRectF& rect) const;
 
 private:
     friend class CanvasPath;
@@ -38,9 +41,14 @@ public:
     const QPainterPath& path(SIFillType fillType) const;
     const QRectF& bounds() const { return bounds_; }
     const std::vector<PathContour>& contours() const;
+    // Moves, lines and curves.
+    qint64 segmentCount() const { return segments; }
+    // The path of this one's first `count` segments.
+    QPainterPath firstSegments(qint64 count) const;
 
 private:
     QPainterPath winding;
+    qint64 segments = 0;
     mutable std::optional<QPainterPath> oddEven;
     QRectF bounds_;
     mutable std::optional<std::vector<PathContour>> contours_;

@@ -7,6 +7,7 @@
 #include "svg/render/si_group.h"
 #include "svg/render/si_masked.h"
 #include "svg/render/si_path.h"
+#include "svg/svg_limits.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -50,7 +51,8 @@ struct SIGenericDagBuilder::TextBuilder {
     SITextAnchor anchor = SITextAnchor::start;
 };
 
-SIGenericDagBuilder::SIGenericDagBuilder(SvgWarn warn) : warn(std::move(warn)) {}
+SIGenericDagBuilder::SIGenericDagBuilder(SvgWarn warn)
+    : warn(std::move(warn)), segmentsLeft(SvgLimits::current().maxPathSegments) {}
 
 SIGenericDagBuilder::~SIGenericDagBuilder() = default;
 
@@ -123,7 +125,26 @@ void SIGenericDagBuilder::endMasked() {
 }
 
 void SIGenericDagBuilder::appendPath(const CanvasPathPtr& path, const SIPaint& siPaint) {
-    append(share(std::make_shared<const SIPath>(path, share(siPaint))));
+    CanvasPathPtr drawn = path;
+    if (path->segmentCount() > segmentsLeft) {
+        warnSegmentLimit();
+        if (segmentsLeft == 0) {
+            return;
+        }
+        drawn = std::make_shared<const CanvasPath>(path->firstSegments(segmentsLeft));
+    }
+    segmentsLeft -= drawn->segmentCount();
+    append(share(std::make_shared<const SIPath>(drawn, share(siPaint))));
+}
+
+void SIGenericDagBuilder::warnSegmentLimit() {
+    if (!segmentsWarned) {
+        segmentsWarned = true;
+        if (warn) {
+            warn(QStringLiteral("    Ignoring path segments after the first ") +
+                 QString::number(SvgLimits::current().maxPathSegments));
+        }
+    }
 }
 
 void SIGenericDagBuilder::path(const QString& pathData, const SIPaint& siPaint) {
@@ -131,9 +152,16 @@ void SIGenericDagBuilder::path(const QString& pathData, const SIPaint& siPaint) 
     auto found = paths.find(key);
     if (found == paths.end()) {
         QPainterPath made;
-        PainterPathBuilder pathBuilder(made);
+        PainterPathBuilder pathBuilder(made, segmentsLeft);
         SIStringPathMaker::makePath(pathData, pathBuilder, warn);
-        found = paths.emplace(key, std::make_shared<const CanvasPath>(std::move(made))).first;
+        auto canvasPath = std::make_shared<const CanvasPath>(std::move(made));
+        if (pathBuilder.full()) {
+            // Cut short by the segment limit: kept neither for other copies nor for later builds.
+            warnSegmentLimit();
+            appendPath(canvasPath, siPaint);
+            return;
+        }
+        found = paths.emplace(key, std::move(canvasPath)).first;
     }
     appendPath(found->second, siPaint);
 }

@@ -51,7 +51,9 @@ private:
     SIRenderablePtr share(SIRenderablePtr node);
     SIPaintPtr share(const SIPaint& paint);
     void append(SIRenderablePtr node);
+    // Appends the path, cut to the segments the image may still draw.
     void appendPath(const CanvasPathPtr& path, const SIPaint& siPaint);
+    void warnSegmentLimit();
 
     SvgWarn warn;
     std::optional<double> width, height;
@@ -66,5 +68,8 @@ private:
     std::optional<QList<double>> floatValues;
     QList<std::shared_ptr<const SIImage>> images;
     std::shared_ptr<ScalableImageDag> result;
+    // Path segments the image may still draw, each drawn copy counted.
+    qint64 segmentsLeft;
+    bool segmentsWarned = false;
 };
 using SIDagBuilder = SIGenericDagBuilder;

@@ -2,6 +2,7 @@
 
 #include "svg/render/canvas.h"
 #include "svg/render/hash_combine.h"
+#include "svg/svg_limits.h"
 
 #include <QPen>
 
@@ -25,6 +26,24 @@ Qt::PenJoinStyle joinOf(SIStrokeJoin join) {
     case SIStrokeJoin::miter: break;
     }
     return Qt::SvgMiterJoin;
+}
+
+// How far past the path its stroke may reach: miter joins and square caps go beyond half the
+// stroke width.
+double strokeReach(const SIPaint& paint) {
+    return paint.strokeWidth / 2 *
+           std::max(paint.strokeJoin == SIStrokeJoin::miter ? paint.strokeMiterLimit : 1.0, M_SQRT2);
+}
+
+using Stretches = std::vector<std::pair<double, double>>;
+
+// Dashes a pattern puts along the stretches: at most ceil(length / period) + 1 per pattern entry.
+double dashCount(const Stretches& stretches, const QList<double>& dashes, double period) {
+    double count = 0;
+    for (const auto& [from, to] : stretches) {
+        count += (std::ceil((to - from) / period) + 1) * double(dashes.size());
+    }
+    return count;
 }
 }  // namespace
 
@@ -110,10 +129,38 @@ void SIPath::paint(Canvas& canvas, QRgb currentColor) const {
         painter.strokePath(path->path(p.fillType), pen);
         return;
     }
+    strokeDashed(canvas, pen);
+}
+
+void SIPath::strokeDashed(Canvas& canvas, const QPen& pen) const {
+    const QList<double>& dashes = *siPaint->strokeDashArray;
+    const double period = std::accumulate(dashes.begin(), dashes.end(), 0.0);
+    const double offset = siPaint->strokeDashOffset.value_or(0);
+    std::optional<QRectF> view;
+    QPainter& painter = canvas.painter();
     for (const PathContour& contour : path->contours()) {
-        for (const auto& [from, to] : dashSegments(contour.length(), *p.strokeDashArray,
-                                                   p.strokeDashOffset.value_or(0))) {
-            painter.strokePath(contour.segment(from, to), pen);
+        Stretches stretches{{0, contour.length()}};
+        if (!canvas.takeDashes(dashCount(stretches, dashes, period))) {
+            // Too many dashes along the whole contour: only the part in view is dashed.
+            if (!view) {
+                const double reach = strokeReach(*siPaint);
+                view = canvas.visibleRect().adjusted(-reach, -reach, reach, reach);
+            }
+            stretches = contour.partsWithin(*view);
+            if (!canvas.takeDashes(dashCount(stretches, dashes, period))) {
+                canvas.warnOnce(QStringLiteral("    Drawing dashes solid where there would be more than ") +
+                                QString::number(SvgLimits::current().maxDashes));
+                for (const auto& [from, to] : stretches) {
+                    painter.strokePath(contour.segment(from, to), pen);
+                }
+                continue;
+            }
+        }
+        // Each stretch is dashed as where it lies along the contour.
+        for (const auto& [from, to] : stretches) {
+            for (const auto& [dashFrom, dashTo] : dashSegments(to - from, dashes, offset + from)) {
+                painter.strokePath(contour.segment(from + dashFrom, from + dashTo), pen);
+            }
         }
     }
 }
@@ -138,10 +185,7 @@ bool SIPath::sameAs(const SIRenderable& other) const {
 std::optional<QRectF> SIPath::computePaintBounds() const {
     QRectF b = path->bounds();
     if (!siPaint->strokeColor.isNone()) {
-        // Miter joins and square caps reach past half the stroke width.
-        const double reach = siPaint->strokeWidth / 2 *
-                             std::max(siPaint->strokeJoin == SIStrokeJoin::miter ? siPaint->strokeMiterLimit : 1.0,
-                                      M_SQRT2);
+        const double reach = strokeReach(*siPaint);
         b.adjust(-reach, -reach, reach, reach);
     }
     return b;

@@ -3,6 +3,8 @@
 #include "svg/render/canvas_path.h"
 #include "svg/render/si_renderable.h"
 
+class QPen;
+
 class SIPath final : public SIRenderable {
 public:
     SIPath(CanvasPathPtr path, SIPaintPtr siPaint);
@@ -26,6 +28,8 @@ protected:
 
 private:
     QRectF gradientBounds() const;
+    // Strokes each contour in dashes, within the dash limit of SvgLimits.
+    void strokeDashed(Canvas& canvas, const QPen& pen) const;
 };
 
 // The brush of a colour, or none when it draws nothing. Gradients use `bounds` as their
