@@ -1,4 +1,4 @@
-#include "svg_fuzz_entry.h"
+#include "fuzz_entry.h"
 
 #include "svg/bounds_path_builder.h"
 #include "svg/painter_path_builder.h"
@@ -60,7 +60,7 @@ void readValues(const QString& text)
 }
 }  // namespace
 
-int fuzzSvgInput(const std::uint8_t* data, std::size_t size)
+int fuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     readDocument(text);

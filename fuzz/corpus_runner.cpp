@@ -1,14 +1,18 @@
 // Feeds every file of the given corpus folders to the fuzzing entry, so the seeds run as a test
-// in builds without libFuzzer.
-#include "svg_fuzz_entry.h"
+// in builds without libFuzzer. The application lives for the whole run (painting entries need one).
+#include "fuzz_entry.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QGuiApplication app(argc, argv);
     int files = 0;
     for (int i = 1; i < argc; ++i) {
         QDirIterator it(QString::fromLocal8Bit(argv[i]), QDir::Files, QDirIterator::Subdirectories);
@@ -19,7 +23,7 @@ int main(int argc, char** argv)
                 return 1;
             }
             const QByteArray bytes = file.readAll();
-            fuzzSvgInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+            fuzzOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
             ++files;
         }
     }
