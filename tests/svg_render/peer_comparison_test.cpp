@@ -75,4 +75,17 @@ TEST_P(PeerComparison, MatchesRsvgConvertWithinTolerance) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, PeerComparison, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.fixture); });
+
+TEST(Svgrender, AnOversizedPictureIsFittedWithAWarning) {
+    const QString in = testdirs::fixture(QStringLiteral("svg_render/oversized.svg"));
+    const QString out = testdirs::binaryDir() + QStringLiteral("/svg_render_peer/oversized_ours.png");
+    QDir().mkpath(testdirs::binaryDir() + QStringLiteral("/svg_render_peer"));
+    QProcess process;
+    process.start(QStringLiteral(SVGRENDER_PATH), {in, out});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError())
+                    .contains(QStringLiteral("svgrender: a picture of 40000 x 10000 is drawn fitted into 8192 x 8192")));
+    EXPECT_EQ(QImage(out).size(), QSize(8192, 2048));
+}
 }  // namespace

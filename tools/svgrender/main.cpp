@@ -23,6 +23,22 @@ int usage() {
 
 void printWarning(const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); }
 
+// Without --size the picture takes the viewport's size, fitted into this square.
+constexpr double kLargestSide = 8192;
+
+QSize pictureSize(const QRectF& viewport) {
+    const double w = std::max(1.0, std::ceil(viewport.width()));
+    const double h = std::max(1.0, std::ceil(viewport.height()));
+    const double scale = std::min(1.0, std::min(kLargestSide / w, kLargestSide / h));
+    if (scale < 1) {
+        printWarning(QStringLiteral("svgrender: a picture of %1 x %2 is drawn fitted into %3 x %3 (--size sets another size)")
+                         .arg(w)
+                         .arg(h)
+                         .arg(kLargestSide));
+    }
+    return QSize(std::max(1, int(w * scale)), std::max(1, int(h * scale)));
+}
+
 void waitFor(const QFuture<void>& future) {
     if (future.isFinished()) {
         return;
@@ -92,8 +108,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QRectF viewport = image->viewport();
-    const QSize outSize = size.value_or(QSize(std::max(1, int(std::ceil(viewport.width()))),
-                                              std::max(1, int(std::ceil(viewport.height())))));
+    const QSize outSize = size ? *size : pictureSize(viewport);
     waitFor(image->prepareImages());
     const QImage out = image->toImage(outSize, background);
     image->unprepareImages();
