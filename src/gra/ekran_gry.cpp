@@ -7,6 +7,7 @@
 #include "dani/rezultaty.h"
 #include "platform/opcii.h"
 #include "platform/vidhuk.h"
+#include "svg/adresa_zobrazhennya.h"
 #include "svg/parse_error.h"
 #include "svg/render/svg_dom_manager.h"
 #include "svg/svg_group.h"
@@ -354,7 +355,8 @@ QVariantList EkranGry::zadachi() const {
                 {QStringLiteral("shablon"), task.masterTemplateName()},
                 {QStringLiteral("id"), id},
                 {QStringLiteral("domashnye"), opcii_getInt(k + QStringLiteral("home") + id).has_value()},
-                {QStringLiteral("preview"), preview ? QUrl::fromLocalFile(materials + *preview).toString() : QString()},
+                {QStringLiteral("preview"),
+                 preview ? adresaZobrazhennya(QUrl::fromLocalFile(materials + *preview).toString()) : QString()},
             });
         } catch (const OpysError& e) {
             // A broken task keeps its place, so the strip and the menu stay aligned with the

@@ -1,5 +1,6 @@
 #include "svg/qml/svg_image_provider.h"
 
+#include "svg/adresa_zobrazhennya.h"
 #include "svg/render/scalable_image.h"
 
 #include <QCoreApplication>
@@ -12,10 +13,6 @@
 #include <stdexcept>
 
 namespace {
-const QString kProvider = QStringLiteral("svg");
-
-bool jeDani(const QString& address) { return address.startsWith(QLatin1String("data:"), Qt::CaseInsensitive); }
-
 // The bytes of "data:[<type>][;base64],<payload>".
 QByteArray daniAdresy(const QString& address) {
     const qsizetype comma = address.indexOf(',');
@@ -28,7 +25,7 @@ QByteArray daniAdresy(const QString& address) {
 
 // An asset name, or a "qrc:", "file:" or "data:" URL.
 QByteArray z4ytaty(const QString& address) {
-    if (jeDani(address)) return daniAdresy(address);
+    if (jeAdresaDanykh(address)) return daniAdresy(address);
     const QUrl url(address);
     const QString path = url.scheme().isEmpty() ? QStringLiteral(":/") + address : QQmlFile::urlToLocalFileOrQrc(url);
     QFile file(path);
@@ -79,13 +76,7 @@ QQuickImageResponse* SvgImageProvider::requestImageResponse(const QString& id, c
     return new SvgImageResponse(id, requestedSize);
 }
 
-void addSvgImageProvider(QQmlEngine& engine) { engine.addImageProvider(kProvider, new SvgImageProvider); }
-
-QString adresaZobrazhennya(const QString& url) {
-    const bool svg = jeDani(url) ? url.section(',', 0, 0).contains(QLatin1String("image/svg+xml"), Qt::CaseInsensitive)
-                                 : QUrl(url).path().endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
-    return svg ? QStringLiteral("image://") + kProvider + QLatin1Char('/') + url : url;
-}
+void addSvgImageProvider(QQmlEngine& engine) { engine.addImageProvider(kSvgProvider, new SvgImageProvider); }
 
 QSize rozmirZobrazhennya(QSizeF natural, QSize requested) {
     if (natural.isEmpty()) return {1, 1};

@@ -5,6 +5,8 @@
 // the application's resources, as ScalableImageWidget names them) or a "qrc:", "file:" or "data:"
 // URL. It is drawn fitted into the element's sourceSize with its proportions kept, or at its own
 // size when the element asks for none.
+#include "svg/adresa_zobrazhennya.h"
+
 #include <QQuickAsyncImageProvider>
 
 class QQmlEngine;
@@ -16,10 +18,6 @@ public:
 
 // Makes "image://svg/" addresses work in the engine.
 void addSvgImageProvider(QQmlEngine& engine);
-
-// The address an image element shows a picture by: SVG pictures (".svg" files and resources,
-// "data:image/svg+xml" URLs) through SvgImageProvider, other pictures as they are.
-QString adresaZobrazhennya(const QString& url);
 
 // The size a picture of `natural` size is drawn at for an element asking for `requested`
 // (either side 0 or less: not asked; both asked: fitted inside, proportions kept).

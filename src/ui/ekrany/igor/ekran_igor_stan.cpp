@@ -35,6 +35,8 @@ EkranIgorStan::EkranIgorStan(QObject* parent) : QObject(parent) {
         pobuduvatyKarty();
     });
     connect(&movaTema(), &MovaTema::changed, this, &EkranIgorStan::katalogZminyvsya);
+    postupTaimer.setInterval(100);
+    connect(&postupTaimer, &QTimer::timeout, &model, &KartyModel::postupZminyvsya);
     pobuduvatyKarty();
 }
 
@@ -183,17 +185,34 @@ void EkranIgorStan::zapustyty(int kod, StanUstanovky stan, QFuture<bool> robota)
         } catch (const std::exception&) {
         }
         model.stany[kod] = installed ? StanUstanovky::Ustanovleno : StanUstanovky::NeUstanovleno;
+        // A failure says why on the card, unless the child stopped the download.
+        if (const PostupPtr postup = model.postupy.take(kod); !installed && postup && !postup->skasovano)
+            model.prychyny[kod] = prychynaNevdachi(cacheDir(), QString::number(kod));
+        if (model.postupy.isEmpty()) postupTaimer.stop();
         model.onovyty();
     });
 }
 
 void EkranIgorStan::ska4atyVstanovyty(int kod) {
-    const ZbirnykPtr z = zbirnyk(kod);
-    if (!z || model.stany.value(kod) == StanUstanovky::Ustanovlyuietsya ||
-        model.stany.value(kod) == StanUstanovky::Vydalyaietsya)
+    if (model.stany.value(kod) == StanUstanovky::Ustanovlyuietsya || model.stany.value(kod) == StanUstanovky::Vydalyaietsya)
         return;
+    ustanovyty(kod, false);
+}
+
+void EkranIgorStan::ustanovyty(int kod, bool onovlennya) {
+    const ZbirnykPtr z = zbirnyk(kod);
+    if (!z) return;
+    auto postup = std::make_shared<PostupUstanovky>();
+    ArgumentyUstanovky argumenty{QString::number(kod), cacheDir(), {}, booksRepository().paketPrefix(), z->versia, postup};
+    model.postupy[kod] = postup;
+    model.prychyny.remove(kod);
+    postupTaimer.start();
     zapustyty(kod, StanUstanovky::Ustanovlyuietsya,
-              zapustyRozpakovku({QString::number(kod), cacheDir(), {}, booksRepository().paketPrefix(), z->versia}));
+              onovlennya ? zapustyOnovlennya(std::move(argumenty)) : zapustyRozpakovku(std::move(argumenty)));
+}
+
+void EkranIgorStan::skasuvaty(int kod) {
+    if (const PostupPtr postup = model.postupy.value(kod)) postup->skasovano = true;
 }
 
 void EkranIgorStan::vydalyty(int kod) {
@@ -207,12 +226,7 @@ QString EkranIgorStan::novaVersia(int kod) const {
     return versiyaTekst(z->versia);
 }
 
-void EkranIgorStan::onovyty(int kod) {
-    const ZbirnykPtr z = zbirnyk(kod);
-    if (!z) return;
-    zapustyty(kod, StanUstanovky::Ustanovlyuietsya,
-              zapustyOnovlennya({QString::number(kod), cacheDir(), {}, booksRepository().paketPrefix(), z->versia}));
-}
+void EkranIgorStan::onovyty(int kod) { ustanovyty(kod, true); }
 
 QString EkranIgorStan::nazva(int kod) const {
     const ZbirnykPtr z = zbirnyk(kod);

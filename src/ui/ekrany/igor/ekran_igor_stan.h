@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 class EkranIgorStan : public QObject {
@@ -44,6 +45,8 @@ public:
     Q_INVOKABLE int vybratyPidkazku(const QString& text, int index);
 
     Q_INVOKABLE void ska4atyVstanovyty(int kod);
+    // Stops the download of an install or update under way; the card shows it not installed.
+    Q_INVOKABLE void skasuvaty(int kod);
     Q_INVOKABLE void vydalyty(int kod);
     // The catalogue offers a newer version than the installed one: "3.0", else "".
     Q_INVOKABLE QString novaVersia(int kod) const;
@@ -68,6 +71,8 @@ private:
     void pereviryty(const QList<ZbirnykPtr>& zbirnyky);
     void zavantazhytyObkladynky(const QList<ZbirnykPtr>& zbirnyky);
     void zapustyty(int kod, StanUstanovky stan, QFuture<bool> robota);
+    // Installs (or, with `onovlennya`, updates) with a download the card follows.
+    void ustanovyty(int kod, bool onovlennya);
     QString movaInterfeisu() const;
 
     KartyModel model;
@@ -76,4 +81,5 @@ private:
     QString poshukText;
     Mova movaFiltr = Mova::vsi;
     QSet<int> obkladynkyZapytani;
+    QTimer postupTaimer;  // shows the downloads' bytes while any runs
 };

@@ -18,6 +18,9 @@ QVariant KartyModel::data(const QModelIndex& index, int role) const {
     case Zrobleno: return rezultatyKartky(z.id, z.kilkistZavdan).zrobleno;
     case Zirky: return rezultatyKartky(z.id, z.kilkistZavdan).zirky;
     case Domik: return int(rezultatyKartky(z.id, z.kilkistZavdan).domik);
+    case Otrymano: return postupy.contains(z.id) ? double(postupy[z.id]->otrymano) : 0.0;
+    case Usyogo: return postupy.contains(z.id) ? double(postupy[z.id]->usyogo) : -1.0;
+    case Prychyna: return prychyny.value(z.id);
     }
     return {};
 }
@@ -25,7 +28,8 @@ QVariant KartyModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> KartyModel::roleNames() const {
     return {{Kod, "kod"}, {Nazva, "nazva"}, {Obkladynka, "obkladynka"}, {Stan, "stan"},
             {Zrobleno, "zrobleno"}, {Kilkist, "kilkist"}, {Zirky, "zirky"}, {Domik, "domik"},
-            {Znak, "znak"}, {Versia, "versia"}};
+            {Znak, "znak"}, {Versia, "versia"}, {Otrymano, "otrymano"}, {Usyogo, "usyogo"},
+            {Prychyna, "prychyna"}};
 }
 
 void KartyModel::zadaty(QList<ZbirnykPtr> zbirnyky, QString newZnak) {
@@ -37,6 +41,11 @@ void KartyModel::zadaty(QList<ZbirnykPtr> zbirnyky, QString newZnak) {
 
 void KartyModel::onovyty() {
     if (!rows.isEmpty()) emit dataChanged(index(0), index(int(rows.size()) - 1));
+}
+
+void KartyModel::postupZminyvsya() {
+    for (int i = 0; i < rows.size(); ++i)
+        if (postupy.contains(rows[i]->id)) emit dataChanged(index(i), index(i), {Otrymano, Usyogo});
 }
 
 void KartyModel::obkladynkaGotova(int kod) {

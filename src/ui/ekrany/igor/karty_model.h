@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue's cards: one row per collection shown, with its install state, progress, stars,
-// homework house and cover.
+// homework house and cover, and while a download runs its bytes so far and in all.
+#include "dani/pakety.h"
 #include "dani/zbirnyk.h"
 
 #include <QAbstractListModel>
@@ -11,7 +12,10 @@ enum class StanUstanovky { Ustanovleno, NeUstanovleno, Ustanovlyuietsya, Vydalya
 class KartyModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { Kod = Qt::UserRole + 1, Nazva, Obkladynka, Stan, Zrobleno, Kilkist, Zirky, Domik, Znak, Versia };
+    enum Role {
+        Kod = Qt::UserRole + 1, Nazva, Obkladynka, Stan, Zrobleno, Kilkist, Zirky, Domik, Znak, Versia,
+        Otrymano, Usyogo, Prychyna
+    };
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -22,10 +26,15 @@ public:
     void zadaty(QList<ZbirnykPtr> zbirnyky, QString znak);
     void onovyty();  // results or states changed: every row shows anew
     void obkladynkaGotova(int kod);
+    // The downloads under way have moved on: their bytes show anew.
+    void postupZminyvsya();
 
     // Filled by the screen: install state and cover (its image address) per collection code.
     QHash<int, StanUstanovky> stany;
     QHash<int, QString> obkladynky;
+    // The download of each install under way, and why the last install of a collection failed.
+    QHash<int, PostupPtr> postupy;
+    QHash<int, QString> prychyny;
 
 private:
     QList<ZbirnykPtr> rows;
