@@ -17,6 +17,11 @@ QRect deviceRectOf(const QPaintDevice* device) {
 }
 }  // namespace
 
+QRect deviceArea(const QRectF& deviceRect, const QRect& clip) {
+    const QRectF within = deviceRect.adjusted(-2, -2, 2, 2).intersected(QRectF(clip));
+    return within.isEmpty() ? QRect() : within.toAlignedRect() & clip;
+}
+
 Canvas::Canvas(QPainter& root, SvgWarn warn)
     : dashesLeft(double(SvgLimits::current().maxDashes)), warn(std::move(warn)) {
     const double dpr = root.device()->devicePixelRatioF();
@@ -57,11 +62,7 @@ void Canvas::save() {
 
 void Canvas::saveLayer(const std::optional<QRectF>& bounds, const LayerPaint& paint) {
     stack.push_back({true, world, clip});
-    QRect area = clip;
-    if (bounds) {
-        // Grown by a little for anti-aliased edges that reach past the bounds.
-        area &= world.mapRect(*bounds).toAlignedRect().adjusted(-2, -2, 2, 2);
-    }
+    QRect area = bounds ? deviceArea(world.mapRect(*bounds), clip) : clip;
     const qint64 limit = SvgLimits::current().maxLayerBytes;
     if (!area.isEmpty() && layerBytes + qint64(area.width()) * area.height() * 4 > limit) {
         warnOnce(QStringLiteral("    Ignoring layers beyond ") + QString::number(limit >> 20) + QStringLiteral(" MB"));
@@ -149,7 +150,8 @@ bool Canvas::takeDashes(double count) {
 
 void Canvas::clipRect(const QRectF& rect) {
     top().painter->setClipRect(rect, Qt::IntersectClip);
-    clip &= world.mapRect(rect).toAlignedRect();
+    const QRectF within = world.mapRect(rect).intersected(QRectF(clip));
+    clip = within.isEmpty() ? QRect() : within.toAlignedRect() & clip;
 }
 
 QImage* Canvas::surfaceImage(Surface& surface) {

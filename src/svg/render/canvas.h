@@ -18,6 +18,11 @@
 // Blend modes QPainter has no composition mode for.
 enum class NonSeparableBlend { none, hue, saturation, color, luminosity };
 
+// The device pixels within `clip` that painting inside `deviceRect` may touch: the rectangle is
+// grown by 2 pixels for anti-aliased edges. Huge or undefined rectangles are cut to the clip
+// before they become whole pixels.
+QRect deviceArea(const QRectF& deviceRect, const QRect& clip);
+
 struct LayerPaint {
     double opacity = 1.0;
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;

@@ -24,7 +24,7 @@ bool RasterCache::rasterise(Canvas& canvas, const SIRenderablePtr& node, QRgb cu
     if (!bounds) {
         return true;  // paints nothing
     }
-    const QRect area = device.mapRect(*bounds).toAlignedRect().adjusted(-2, -2, 2, 2) & clip;
+    const QRect area = deviceArea(device.mapRect(*bounds), clip);
     if (area.isEmpty()) {
         return true;
     }
