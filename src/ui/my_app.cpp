@@ -71,6 +71,7 @@ void MyApp::applyLanguage() {
 
 bool MyApp::run() {
     qml.load(QUrl("qrc:/Brinzola/Main.qml"));
+    if (QQuickWindow* root = window()) root->installEventFilter(&enter);
     return window() != nullptr;
 }
 

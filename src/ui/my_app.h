@@ -2,6 +2,7 @@
 // The application root: the router, the texts of the current language and the QML engine that
 // shows Main.qml. Created once; lives for the whole run.
 #include "l10n/texty.h"
+#include "ui/enter_yak_probil.h"
 #include "storinky/storinka_delegat.h"
 
 #include <QQmlApplicationEngine>
@@ -29,5 +30,6 @@ private:
     StorinkaDelegat delegat;
     Texty texts;
     QTranslator qtTexts;
+    EnterYakProbil enter;  // outlives the window it watches
     QQmlApplicationEngine qml;
 };

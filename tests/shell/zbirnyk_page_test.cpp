@@ -1,7 +1,8 @@
 // An opened collection: its card flies from the tapped card in the grid to the centre while the
 // page comes in, and the topics screen that fades in over it shows every SVG picture (topic icon,
-// task preview and icon, houses, stars, background) through our engine.
+// task preview and icon, houses, stars, background) through our engine and names every control.
 #include "dani/pakety.h"
+#include "dostupnist.h"
 #include "qml_stend.h"
 
 #include <QDir>
@@ -51,7 +52,7 @@ void ochikuvatyRect(const QRectF& actual, const QRectF& expected) {
 }
 }  // namespace
 
-TEST_F(ZbirnykPageTest, TheCardFliesToTheCentreAndTheTopicsShowTheirPicturesByOurEngine) {
+TEST_F(ZbirnykPageTest, TheCardFliesToTheCentreAndTheTopicsShowTheirPicturesByOurEngineAndNameTheirControls) {
     QQuickWindow* window = app->window();
     QQuickItem kartka(window->contentItem());
     kartka.setPosition(QPointF(100, 150));
@@ -113,4 +114,5 @@ TEST_F(ZbirnykPageTest, TheCardFliesToTheCentreAndTheTopicsShowTheirPicturesByOu
     for (const char* picture : {"/icons/tema_1.svg", "/previews/1.svg", "assets/fon.svg", "assets/domikPusto.svg",
                                 "assets/igry/res/zirka0.svg", "data:image/svg+xml"})
         EXPECT_TRUE(shown.filter(picture).size() > 0) << picture;
+    EXPECT_EQ(bezImen(window->contentItem()), QStringList());
 }

@@ -4,16 +4,18 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brinzola
 
-// The "UA" and "EN" language buttons of the app bars.
+// The "UA" and "EN" language buttons of the app bars; screen readers hear each language's own name.
 RowLayout {
     property color textColor: "white"
     spacing: 4
     Repeater {
-        model: [{ label: "UA", code: "uk" }, { label: "EN", code: "en" }]
+        model: [{ label: "UA", code: "uk", nazva: "Українська" }, { label: "EN", code: "en", nazva: "English" }]
         delegate: ToolButton {
             required property var modelData
             objectName: "mova" + modelData.label
             text: modelData.label
+            Accessible.name: modelData.nazva
+            Accessible.description: T.language
             Material.foreground: textColor
             font.bold: MovaTema.movaKod === modelData.code
             onClicked: MovaTema.zberegtyMovu(modelData.code)

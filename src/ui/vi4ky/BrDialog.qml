@@ -6,6 +6,8 @@ Dialog {
     id: dialog
     property var navResult
     modal: true
+    // Takes the keyboard while open: Tab goes round its controls, Escape closes it.
+    focus: true
     anchors.centerIn: parent
     // Sized from its parts' own widths. The title's elided label measures itself again at every
     // width it is given, so a width bound to the header's (or the dialog's) implicit width loops:

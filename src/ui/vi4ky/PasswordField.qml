@@ -24,6 +24,7 @@ ColumnLayout {
             objectName: "password"
             Layout.fillWidth: true
             placeholderText: field.hint
+            Accessible.name: field.hint
             echoMode: field.obscured ? TextInput.Password : TextInput.Normal
             onAccepted: field.accepted()
             onTextEdited: field.textEdited()
@@ -32,7 +33,7 @@ ColumnLayout {
             objectName: "eye"
             // visibility while hidden (tap to show), visibility_off while shown
             contentItem: Ikonka { kod: field.obscured ? "e8f4" : "e8f5" }
-            Accessible.name: field.obscured ? "show" : "hide"
+            Accessible.name: field.obscured ? T.showPassword : T.hidePassword
             onClicked: field.obscured = !field.obscured
         }
     }

@@ -70,7 +70,8 @@ Item {
             anchors.fill: parent
             visible: logika.pomylka !== ""
             color: "white"
-            MouseArea { anchors.fill: parent }
+            // Only keeps presses from the scene below; not a control.
+            MouseArea { anchors.fill: parent; Accessible.ignored: true }
             Column {
                 anchors.centerIn: parent
                 width: 800
@@ -108,10 +109,8 @@ Item {
             width: implicitWidth
             height: implicitHeight
             source: "assets/fonNazad.svg"
-            Accessible.name: T.back
-            Accessible.role: Accessible.Button
             // Controls over the scene take the press alone: it never reaches the scene below.
-            MouseArea { anchors.fill: parent; onClicked: logika.nazad() }
+            NatyskKnopka { Accessible.name: T.back; onNatysnuto: logika.nazad() }
         }
 
         SmugaZadach {
@@ -128,8 +127,7 @@ Item {
             y: 614 - height / 2
             nerukhomyi: logika.pomi4nykNerukhomyi
             kadr: logika.helperFrame
-            Accessible.name: "task_helper"
-            MouseArea { anchors.fill: parent; onClicked: logika.peremknutyMenu() }
+            NatyskKnopka { Accessible.name: T.helperMenu; onNatysnuto: logika.peremknutyMenu() }
         }
 
         Suprovid_tekstu {

@@ -38,7 +38,8 @@ Rectangle {
     enabled: pokazane
     Behavior on opacity { NumberAnimation { duration: 500 } }
 
-    MouseArea { anchors.fill: parent }  // the game behind does not take input while shown
+    // The game behind does not take input while shown; not a control.
+    MouseArea { anchors.fill: parent; Accessible.ignored: true }
 
     Text {
         objectName: "nazva"
@@ -57,9 +58,10 @@ Rectangle {
         style: Text.Outline
         styleColor: "white"
         elide: Text.ElideRight
-        MouseArea {
-            anchors.fill: parent
-            onClicked: {
+        NatyskKnopka {
+            Accessible.name: T.copyPlace
+            Accessible.description: stan.title
+            onNatysnuto: {
                 kopiya.text = stan.obmen
                 kopiya.selectAll()
                 kopiya.copy()
@@ -71,13 +73,13 @@ Rectangle {
 
     ScalableImageWidget {
         objectName: "button_repeat"
-        Accessible.name: "button_repeat"
         x: menu.konfig.repeat_button_coordinates ? menu.konfig.repeat_button_coordinates.x : 0
         y: menu.konfig.repeat_button_coordinates ? menu.konfig.repeat_button_coordinates.y : 0
         width: implicitWidth
         height: implicitHeight
         source: menu.aktyv(menu.konfig.button_repeat)
         Text {
+            id: sproby
             anchors.horizontalCenter: parent.horizontalCenter
             y: 10
             text: "Спроб: " + stan.trials
@@ -86,29 +88,27 @@ Rectangle {
             // On the picture's white label.
             color: "#004E7A"
         }
-        MouseArea { anchors.fill: parent; onClicked: menu.stan.povtory() }
+        NatyskKnopka { Accessible.name: T.repeat; Accessible.description: sproby.text; onNatysnuto: menu.stan.povtory() }
     }
 
     ScalableImageWidget {
         objectName: "button_next"
-        Accessible.name: "button_next"
         x: menu.konfig.next_button_coordinates ? menu.konfig.next_button_coordinates.x : 0
         y: menu.konfig.next_button_coordinates ? menu.konfig.next_button_coordinates.y : 0
         width: implicitWidth
         height: implicitHeight
         source: menu.aktyv(menu.konfig.button_next)
-        MouseArea { anchors.fill: parent; onClicked: menu.stan.dali() }
+        NatyskKnopka { Accessible.name: T.next; onNatysnuto: menu.stan.dali() }
     }
 
     ScalableImageWidget {
         objectName: "prize_bg"
-        Accessible.name: "prize_bg"
         x: menu.konfig.prize_bg_coordinates ? menu.konfig.prize_bg_coordinates.x : 0
         y: menu.konfig.prize_bg_coordinates ? menu.konfig.prize_bg_coordinates.y : 0
         width: implicitWidth
         height: implicitHeight
         source: menu.aktyv(menu.konfig.prize_bg)
-        MouseArea { anchors.fill: parent; onClicked: menu.stan.povtory() }
+        NatyskKnopka { Accessible.name: T.prize; onNatysnuto: menu.stan.povtory() }
     }
 
     ScalableImageWidget {
@@ -119,6 +119,10 @@ Rectangle {
         height: implicitHeight
         x: (menu.konfig.prize_coordinates ? menu.konfig.prize_coordinates.x : 0) - width / 2
         y: (menu.konfig.prize_coordinates ? menu.konfig.prize_coordinates.y : 0) - height / 2
-        MouseArea { anchors.fill: parent; onClicked: menu.stan.povtory() }
+        NatyskKnopka {
+            Accessible.name: T.prize
+            Accessible.description: Opysy.ocinka(Math.abs(stan.menuMark))
+            onNatysnuto: menu.stan.povtory()
+        }
     }
 }

@@ -68,11 +68,15 @@ Item {
                     source: visible ? (item.modelData.mark < 2 ? "assets/domik.svg" : "assets/domikGreen.svg") : ""
                 }
                 // Takes the press alone, so the scene under the strip never sees it.
-                MouseArea {
+                NatyskKnopka {
                     id: tap
-                    anchors.fill: parent
                     hoverEnabled: true
-                    onPressed: smuga.stan.vybratyZadachu(item.index)
+                    Accessible.name: T.task + " " + item.modelData.nomer
+                    Accessible.description: Opysy.razom([
+                        Opysy.ocinka(item.modelData.mark),
+                        Opysy.domik(item.modelData.domashnye ? (item.modelData.mark < 2 ? 1 : 2) : 0),
+                        item.modelData.potochna ? T.currentTask : ""])
+                    onNatysnuto: smuga.stan.vybratyZadachu(item.index)
                 }
                 ToolTip {
                     visible: (tap.containsMouse || tap.pressed) && item.modelData.preview !== ""

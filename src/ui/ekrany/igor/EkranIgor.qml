@@ -105,10 +105,20 @@ Page {
     }
 
     // The grid, and over its top the filters, which leave with the cards and come back as soon
-    // as the child scrolls back.
+    // as the child scrolls back. The filters come first for the Tab key, the cards after them.
     Item {
         anchors.fill: parent
         clip: true
+
+        PlavaiuchaShapka {
+            id: shapka
+            objectName: "shapka"
+            z: 1
+            flickable: grid
+            width: parent.width
+            height: filtry.implicitHeight
+            Filtry { id: filtry; anchors.fill: parent; stan: katalog }
+        }
 
         GridView {
             id: grid
@@ -126,23 +136,17 @@ Page {
             header: Item { width: grid.width; height: shapka.height }
 
             delegate: Kartka {
+                required property int index
                 width: grid.cellWidth - 8
                 height: grid.cellHeight - 8
+                // A card the Tab key reaches comes into view.
+                onActiveFocusChanged: if (activeFocus) grid.positionViewAtIndex(index, GridView.Contain)
                 onVidkryty: ekran.startGry(kod, obkladynka)
                 onVstanovyty: katalog.ska4atyVstanovyty(kod)
                 onVydalyty: Nav.dialog(vydalennyaDialog, { nazva: nazva }, function(tak) {
                     if (tak === true) katalog.vydalyty(kod)
                 })
             }
-        }
-
-        PlavaiuchaShapka {
-            id: shapka
-            objectName: "shapka"
-            flickable: grid
-            width: parent.width
-            height: filtry.implicitHeight
-            Filtry { id: filtry; anchors.fill: parent; stan: katalog }
         }
     }
 }

@@ -19,6 +19,7 @@ Rectangle {
             Label { text: T.class; font.family: "Roboto"; color: filtry.Material.foreground }
             ComboBox {
                 objectName: "klas"
+                Accessible.name: T.class + ": " + displayText
                 Layout.preferredWidth: 220
                 font.family: "Roboto"
                 model: stan.klasy
@@ -30,6 +31,7 @@ Rectangle {
             Label { text: T.subject; font.family: "Roboto"; color: filtry.Material.foreground }
             ComboBox {
                 objectName: "predmet"
+                Accessible.name: T.subject + ": " + displayText
                 Layout.preferredWidth: 220
                 font.family: "Roboto"
                 model: stan.predmety

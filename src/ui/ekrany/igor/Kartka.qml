@@ -29,6 +29,18 @@ Pane {
     Material.elevation: 3
     clip: true
 
+    // For the keyboard and screen readers the card is one button: Space or Enter does what a tap
+    // does, Delete what a long press does.
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: nazva
+    Accessible.description: Opysy.razom([chekaie ? T.pleaseWait : ustanovleno ? T.installed : T.notInstalled,
+                                         T.progress.arg(zrobleno).arg(kilkist), Opysy.zirky(zirky), Opysy.domik(domik)])
+    function natysnuty() { if (!chekaie) ustanovleno ? vidkryty() : vstanovyty() }
+    Accessible.onPressAction: natysnuty()
+    Keys.onSpacePressed: natysnuty()
+    Keys.onDeletePressed: if (ustanovleno) vydalyty()
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -126,4 +138,6 @@ Pane {
         onClicked: kartka.ustanovleno ? kartka.vidkryty() : kartka.vstanovyty()
         onPressAndHold: if (kartka.ustanovleno) kartka.vydalyty()
     }
+
+    RamkaFokusu { pokazana: kartka.visualFocus }
 }

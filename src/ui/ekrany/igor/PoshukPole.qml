@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Brinzola
 
 // The app bar's title: the product logo, which a tap turns into the search field with topic
-// suggestions; the clear button empties the search and brings the logo back.
+// suggestions; the clear button empties the search and brings the logo back. From the field the
+// Down key goes into the suggestions, Up at the first one and Escape come back to the field.
 Item {
     id: pole
     property var stan
@@ -13,7 +14,7 @@ Item {
     signal vidkryty(int kod)
 
     implicitHeight: 56
-    Accessible.name: "Show the finder"
+    Accessible.name: T.showFinder
 
     Image {
         id: logo
@@ -26,8 +27,9 @@ Item {
         opacity: pole.shukaie ? 0 : 1
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 1000 } }
-        TapHandler {
-            onTapped: {
+        NatyskKnopka {
+            Accessible.name: T.showFinder
+            onNatysnuto: {
                 pole.shukaie = true
                 field.forceActiveFocus()
             }
@@ -43,6 +45,7 @@ Item {
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 1000 } }
         placeholderText: T.enterTitle
+        Accessible.name: T.search
         leftPadding: 36
         rightPadding: 36
         background: Rectangle { color: Qt.rgba(0, 0, 0, 0.12); radius: 4 }
@@ -53,6 +56,10 @@ Item {
             pidkazky.model = pole.stan.pidkazky(text)
             if (pidkazky.count > 0) spysok.open(); else spysok.close()
         }
+        Keys.onDownPressed: if (spysok.opened) {
+            pidkazky.currentIndex = 0
+            pidkazky.forceActiveFocus()
+        }
         Ikonka {
             anchors.left: parent.left
             anchors.leftMargin: 8
@@ -60,14 +67,14 @@ Item {
             kod: "e8b6"  // search
             color: field.color
             Accessible.ignored: false
-            Accessible.name: "search"
+            Accessible.name: T.search
         }
         ToolButton {
             objectName: "clear"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             contentItem: Ikonka { kod: "e14c" }  // clear
-            Accessible.name: "clear"
+            Accessible.name: T.clear
             onClicked: {
                 field.text = ""
                 pole.stan.poshuk = ""
@@ -86,20 +93,25 @@ Item {
                 id: pidkazky
                 anchors.fill: parent
                 clip: true
+                function vybraty(index) {
+                    spysok.close()
+                    const kod = pole.stan.vybratyPidkazku(field.text, index)
+                    if (kod !== 0) {
+                        field.text = pole.stan.poshuk
+                        pole.vidkryty(kod)
+                    }
+                }
+                Keys.onSpacePressed: vybraty(currentIndex)
+                Keys.onUpPressed: if (currentIndex > 0) decrementCurrentIndex(); else field.forceActiveFocus()
+                Keys.onEscapePressed: field.forceActiveFocus()
                 delegate: ItemDelegate {
                     required property string modelData
                     required property int index
                     objectName: "pidkazka" + index
                     width: ListView.view.width
                     text: modelData
-                    onClicked: {
-                        spysok.close()
-                        const kod = pole.stan.vybratyPidkazku(field.text, index)
-                        if (kod !== 0) {
-                            field.text = pole.stan.poshuk
-                            pole.vidkryty(kod)
-                        }
-                    }
+                    highlighted: ListView.isCurrentItem && pidkazky.activeFocus
+                    onClicked: pidkazky.vybraty(index)
                 }
             }
         }

@@ -26,6 +26,7 @@ ColumnLayout {
                 objectName: "login"
                 Layout.preferredWidth: 300
                 placeholderText: T.login
+                Accessible.name: T.login
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 focus: true
                 onAccepted: parol.focusInput()

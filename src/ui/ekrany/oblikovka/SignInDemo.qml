@@ -120,14 +120,17 @@ Page {
                 horizontalAlignment: Text.AlignHCenter
                 text: "Для переключення повноекранного режиму натисніть F11. Для переключення монітору Windows + Стрілка "
             }
-            Label {
+            RowLayout {
                 Layout.alignment: Qt.AlignHCenter
-                textFormat: Text.StyledText
-                // Readable on either theme's page.
-                linkColor: Material.theme === Material.Dark ? "#82B1FF" : "#1A0DAB"
-                text: "<a href='pryvatnist'>" + T.privacyPolicy + "</a>&nbsp;&nbsp;<a href='ugoda'>" + T.termsOfUse + "</a>"
-                onLinkActivated: (link) => Oblikovka.launchUrlIfParent(Oblikovka.posylannya(link))
-                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                spacing: 4
+                Repeater {
+                    model: [{ text: T.privacyPolicy, link: "pryvatnist" }, { text: T.termsOfUse, link: "ugoda" }]
+                    delegate: KnopkaPosylannya {
+                        required property var modelData
+                        text: modelData.text
+                        onClicked: Oblikovka.launchUrlIfParent(Oblikovka.posylannya(modelData.link))
+                    }
+                }
             }
             Label {
                 objectName: "versiya"

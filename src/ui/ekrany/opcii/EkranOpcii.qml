@@ -113,6 +113,7 @@ Page {
             Label { text: T.subtitles; font.pixelSize: 18; font.bold: true }
             Switch {
                 objectName: "subtitry"
+                Accessible.name: T.subtitles
                 checked: stan.subtitry
                 onToggled: stan.zberegty_subtitle(checked)
             }

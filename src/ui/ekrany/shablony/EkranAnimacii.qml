@@ -27,8 +27,10 @@ Item {
         }
     }
 
+    // Takes the stage's presses while the animation plays; not a control.
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
     }
 
     // Below the task screen's back button, so both stay within reach.
@@ -40,7 +42,7 @@ Item {
         height: 64
         // pause while it runs, play_arrow while it stands
         contentItem: Ikonka { kod: view.logika && view.logika.ide ? "e034" : "e037"; font.pixelSize: 36 }
-        Accessible.name: view.logika && view.logika.ide ? "pause" : "play"
+        Accessible.name: view.logika && view.logika.ide ? T.pause : T.play
         onClicked: view.logika.toggleAnimacia()
     }
 }

@@ -13,6 +13,8 @@ Item {
         objectName: "scena"
         anchors.fill: parent
         shablon: view.logika
+        Accessible.name: T.taskPicture
+        Accessible.role: Accessible.Graphic
 
         // Every finger's press is a tap of its own (several at once on the multi-touch
         // scenes); the mouse counts as one finger.

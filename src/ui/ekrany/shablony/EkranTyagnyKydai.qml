@@ -13,6 +13,8 @@ Item {
         objectName: "scena"
         anchors.fill: parent
         shablon: view.logika
+        Accessible.name: T.taskPicture
+        Accessible.role: Accessible.Graphic
 
         MultiPointTouchArea {
             anchors.fill: parent

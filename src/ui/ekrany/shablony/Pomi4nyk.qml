@@ -1,4 +1,5 @@
 import QtQuick
+import Brinzola
 import Brinzola.Svg
 
 // The helper character at the right of the stage with its hint hand (`pobuduiPomi4nyka`), in
@@ -29,7 +30,7 @@ Item {
         width: implicitWidth
         height: implicitHeight
         source: !pomi4nyk.pyka || pomi4nyk.pyka.naMisci ? "assets/pomi4nyk1.svg" : "assets/pomi4nyk2.svg"
-        MouseArea { anchors.fill: parent; onClicked: pomi4nyk.helperTapped() }
+        NatyskKnopka { Accessible.name: T.helperHint; onNatysnuto: pomi4nyk.helperTapped() }
     }
 
     ScalableImageWidget {

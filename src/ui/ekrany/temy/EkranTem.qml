@@ -121,6 +121,8 @@ Item {
             delegate: TemaStorinka {
                 width: karusel.width
                 height: karusel.height
+                // The Tab key brings the page of the control it reaches to the centre.
+                onActiveFocusChanged: if (activeFocus) karusel.pereity(modelData.index, 1000)
                 koordynata: stan.koordynaty[modelData.index] || 0
                 onStartGry: (zavdannya) => ekran.startGry(zavdannya, modelData.index)
                 onOzvuchyty: stan.ozvuchytyTemu(modelData.index)
@@ -142,6 +144,8 @@ Item {
                     Layout.alignment: Qt.AlignHCenter
                     highlighted: karusel.currentIndex === modelData.index
                     text: modelData.nomer
+                    Accessible.name: T.topic + " " + modelData.nomer
+                    Accessible.description: Opysy.razom([Opysy.zirky(modelData.zirky), Opysy.domik(modelData.domik)])
                     icon.source: ["image://svg/assets/domikPusto.svg", "image://svg/assets/domik.svg", "image://svg/assets/domikGreen.svg"][modelData.domik]
                     icon.color: "transparent"
                     onClicked: karusel.pereity(modelData.index, 1000)
@@ -165,9 +169,7 @@ Item {
             x: 0
             y: 7
             source: "image://svg/assets/fonNazad.svg"
-            Accessible.name: T.back
-            Accessible.role: Accessible.Button
-            MouseArea { anchors.fill: parent; onClicked: ekran.nazad() }
+            NatyskKnopka { Accessible.name: T.back; onNatysnuto: ekran.nazad() }
         }
 
         Label {

@@ -5,8 +5,9 @@ import QtQuick.Layouts
 import Brinzola
 
 // One topic's page of the carousel: the spinning topic icon, the heading and the task cards,
-// and the topic's picture above its place in the buttons row.
-Item {
+// and the topic's picture above its place in the buttons row. A focus scope, so the carousel
+// knows when the keyboard is on one of its controls.
+FocusScope {
     id: storinka
     required property var modelData
     property real koordynata
@@ -48,13 +49,14 @@ Item {
                     }
                 }
             }
-            TapHandler {
-                onTapped: {
+            NatyskKnopka {
+                Accessible.name: T.topic + " " + storinka.modelData.nomer
+                Accessible.description: T.listen
+                onNatysnuto: {
                     obert.restart()
                     storinka.ozvuchyty()
                 }
             }
-            Accessible.name: "Theme " + storinka.modelData.nomer
         }
 
         ColumnLayout {

@@ -52,7 +52,12 @@ Item {
     }
 
     // Over the card, under the round button: one tap starts the task once, whichever it hits.
-    MouseArea { anchors.fill: parent; onClicked: kartka.start() }
+    // For the keyboard and screen readers the card is the one button.
+    NatyskKnopka {
+        Accessible.name: (kartka.modelData.teoria ? T.explanation : T.task) + " " + kartka.modelData.nomer
+        Accessible.description: Opysy.razom([Opysy.ocinka(kartka.modelData.mark), Opysy.domik(kartka.modelData.domik)])
+        onNatysnuto: kartka.start()
+    }
 
     RoundButton {
         x: 0
@@ -62,6 +67,8 @@ Item {
         icon.source: kartka.modelData.ikonka
         icon.color: "transparent"
         icon.width: 40; icon.height: 40
+        focusPolicy: Qt.NoFocus
+        Accessible.ignored: true
         onClicked: kartka.start()
     }
 

@@ -107,6 +107,7 @@ QVariantList EkranTemStan::pobuduvatyTemy(bool zSerednimy) const {
             kartky << QVariantMap{{"nomer", ++j},
                                   {"teoria", z.jePoyasnennyam()},
                                   {"preview", z.preview() ? kartynka(materials + *z.preview()) : QString()},
+                                  {"mark", mark},
                                   {"domik", homework ? (mark < 2 ? 1 : 2) : 0},
                                   {"ikonka", ikonka(mark, z.jePoyasnennyam())}};
         }
