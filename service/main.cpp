@@ -103,7 +103,7 @@ int serve(const ServerOptions& options) {
   // for their handshake to be retried. Listening again on the same socket raises the backlog.
   if (listeningSocket >= 0) ::listen(listeningSocket, SOMAXCONN);
   const std::string publicUrl = options.publicUrl.empty() ? derivedPublicUrl(options, port, tls) : options.publicUrl;
-  WebService service(db, data, publicUrl, std::cerr, options.packageRate);
+  WebService service(db, data, publicUrl, std::cerr, options.packageRate, options.signInLimits);
   service.install(*server);
   stopOnSignals(*server);
   std::cout << "brinzola-service listening on " << (tls ? "https://" : "http://") << options.host << ':' << port

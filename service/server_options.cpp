@@ -39,7 +39,8 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
     } else if (arg == "--data" || arg == "--public-url" || arg == "--tls-cert" || arg == "--tls-key" ||
-               arg == "--demo-content" || arg == "--threads" || arg == "--package-rate") {
+               arg == "--demo-content" || arg == "--threads" || arg == "--package-rate" ||
+               arg == "--sign-in-limit") {
       const std::string* v = value();
       if (!v) return std::nullopt;
       if (arg == "--data") options.data = *v;
@@ -47,7 +48,17 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
       else if (arg == "--tls-cert") options.tlsCert = *v;
       else if (arg == "--tls-key") options.tlsKey = *v;
       else if (arg == "--demo-content") options.demoContent = *v;
-      else if (arg == "--package-rate") {
+      else if (arg == "--sign-in-limit") {
+        int limit = 0;
+        const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), limit);
+        if (ec != std::errc() || end != v->data() + v->size() || limit < 1 || limit > 100000) {
+          error = "--sign-in-limit takes a number from 1 to 100000";
+          return std::nullopt;
+        }
+        // An address may hold several accounts (a school behind one router).
+        options.signInLimits.perAccount = limit;
+        options.signInLimits.perAddress = 5 * limit;
+      } else if (arg == "--package-rate") {
         const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), options.packageRate);
         if (ec != std::errc() || end != v->data() + v->size() || options.packageRate < 0) {
           error = "--package-rate takes a number of bytes a second";
@@ -77,6 +88,7 @@ std::string serverUsage() {
   return "usage: brinzola-service [--listen HOST:PORT] [--data DIR] [--public-url URL]\n"
          "                        [--tls-cert FILE --tls-key FILE] [--threads N]\n"
          "                        [--demo] [--demo-content DIR] [--package-rate BYTES_PER_SECOND]\n"
+         "                        [--sign-in-limit FAILURES]\n"
          "       brinzola-service admin --data DIR COMMAND ...   (brinzola-service admin --help)\n";
 }
 

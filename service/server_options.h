@@ -1,5 +1,7 @@
 #pragma once
 // Command-line options of the server.
+#include "sign_in_limits.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,6 +28,7 @@ struct ServerOptions {
   // Package downloads sent at most this many bytes a second (0: as fast as the link allows), to
   // show a slow network's download.
   std::int64_t packageRate = 0;
+  SignInLimitSettings signInLimits;
 };
 
 // Parses the server's arguments (without the program name); the error text is set on failure.

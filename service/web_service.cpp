@@ -22,6 +22,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kMaxBody = 1 << 20;
+// Shown to the user as it comes (the catalogue's refusal text).
+constexpr const char* kTooManySignIns = "Забагато невдалих спроб входу. Спробуйте ще раз за 15 хвилин.";
 constexpr std::size_t kMaxDeviceKey = 128;
 constexpr std::size_t kMaxOs = 256;
 constexpr std::size_t kMaxPassword = 1024;
@@ -79,8 +81,9 @@ std::string loggablePath(const std::string& path) {
 }  // namespace
 
 WebService::WebService(Database& db, DataFolder data, std::string publicUrl, std::ostream& log,
-                       std::int64_t packageRate)
-    : db(db), data(std::move(data)), publicUrl(std::move(publicUrl)), packageRate(packageRate), log(log) {}
+                       std::int64_t packageRate, SignInLimitSettings limits)
+    : db(db), data(std::move(data)), publicUrl(std::move(publicUrl)), packageRate(packageRate), signInLimits(limits),
+      log(log) {}
 
 void WebService::install(httplib::Server& server) {
   const auto guarded = [this](void (WebService::*handler)(const httplib::Request&, httplib::Response&)) {
@@ -157,9 +160,11 @@ void WebService::install(httplib::Server& server) {
   });
 }
 
-WebService::Caller WebService::authenticate(const std::string& login, const std::string& password) {
+WebService::Caller WebService::authenticate(const std::string& login, const std::string& password,
+                                            const std::string& address) {
   const std::string normalized = normalizeLogin(login);
   if (normalized.empty()) return {};
+  if (!signInLimits.allowed(normalized, address)) return {true, std::nullopt, true};
   std::optional<Account> account;
   {
     Transaction tx(db, Transaction::Kind::Read);
@@ -167,9 +172,14 @@ WebService::Caller WebService::authenticate(const std::string& login, const std:
   }
   if (!account) {
     verifier.verifyNothing(password);
+    signInLimits.failed(normalized, address);
     return {true, std::nullopt};
   }
-  if (!verifier.verify(account->passwordHash, password)) return {true, std::nullopt};
+  if (!verifier.verify(account->passwordHash, password)) {
+    signInLimits.failed(normalized, address);
+    return {true, std::nullopt};
+  }
+  signInLimits.succeeded(normalized);
   return {false, std::move(account)};
 }
 
@@ -200,7 +210,7 @@ void WebService::catalogue(const httplib::Request& req, httplib::Response& res) 
     return refuse(res, 400, "Field too long: " + oversized);
   const std::string deviceKey = req.get_param_value("imei");
   const std::string os = req.get_param_value("os");
-  const Caller caller = authenticate(req.get_param_value("login"), req.get_param_value("pass"));
+  const Caller caller = authenticate(req.get_param_value("login"), req.get_param_value("pass"), req.remote_addr);
 
   // The catalogue is read from one snapshot without the write lock; the device record, when it is
   // due, is a short write of its own.
@@ -209,7 +219,9 @@ void WebService::catalogue(const httplib::Request& req, httplib::Response& res) 
   bool recordDue = false;
   {
     Transaction tx(db, Transaction::Kind::Read);
-    if (caller.refused) {
+    if (caller.throttled) {
+      answer = std::make_shared<const std::string>(dumpJson(Json{{"PRIZNAK", kTooManySignIns}}));
+    } else if (caller.refused) {
       answer = std::make_shared<const std::string>(R"({"PRIZNAK":"1"})");
     } else {
       const std::int64_t version = catalogueVersion(tx);
@@ -250,7 +262,8 @@ std::optional<WebService::MarksRequest> WebService::readMarksRequest(const httpl
   if (!parsed.error.empty()) return fail(400, parsed.error);
   request.marks = std::move(parsed.marks);
   request.deviceKey = req.get_param_value("imei");
-  const Caller caller = authenticate(req.get_param_value("login"), req.get_param_value("pass"));
+  const Caller caller = authenticate(req.get_param_value("login"), req.get_param_value("pass"), req.remote_addr);
+  if (caller.throttled) return fail(429, kTooManySignIns);
   if (caller.refused) return fail(403, "1");
   if (!caller.account && request.deviceKey.empty()) return fail(400, "A guest needs a device key (\"imei\")");
   if (caller.account) request.accountId = caller.account->id;

@@ -7,6 +7,7 @@
 #include "data_folder.h"
 #include "database.h"
 #include "results.h"
+#include "sign_in_limits.h"
 #include "web_pages.h"
 
 #include <mutex>
@@ -26,13 +27,15 @@ namespace brinzola::service {
 class WebService {
  public:
   // `packageRate` bytes a second at most for package downloads; 0 for no limit.
-  WebService(Database& db, DataFolder data, std::string publicUrl, std::ostream& log, std::int64_t packageRate = 0);
+  WebService(Database& db, DataFolder data, std::string publicUrl, std::ostream& log, std::int64_t packageRate = 0,
+             SignInLimitSettings signInLimits = {});
   void install(httplib::Server& server);
 
  private:
   struct Caller {
     bool refused = false;
     std::optional<Account> account;  // none for a guest
+    bool throttled = false;          // refused unchecked: too many failed sign-ins
   };
   struct MarksRequest {
     std::string deviceKey;
@@ -49,7 +52,7 @@ class WebService {
   std::optional<MarksRequest> readMarksRequest(const httplib::Request& req, httplib::Response& res, bool withLogout);
   MarksOutcome storeMarks(const MarksRequest& request);
 
-  Caller authenticate(const std::string& login, const std::string& password);
+  Caller authenticate(const std::string& login, const std::string& password, const std::string& address);
   std::optional<Visitor> visitor(const httplib::Request& req);
 
   void catalogue(const httplib::Request& req, httplib::Response& res);
@@ -65,6 +68,7 @@ class WebService {
   std::string publicUrl;
   std::int64_t packageRate;
   PasswordVerifier verifier;
+  SignInLimits signInLimits;
   CatalogueCache catalogues;
   std::ostream& log;
   std::mutex logMutex;

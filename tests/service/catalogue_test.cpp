@@ -72,6 +72,24 @@ TEST_F(ServiceTest, RefusesUnknownLoginsAndWrongPasswords) {
   }
 }
 
+TEST_F(ServiceTest, RepeatedFailedSignInsAreRefusedUncheckedForAWhile) {
+  service.reset();
+  service = std::make_unique<ServiceProcess>(data(), std::vector<std::string>{"--sign-in-limit", "3"});
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(catalogue(kDemoLogin, "wrong-password"), (json{{"PRIZNAK", "1"}}));
+  // The account's limit is reached: even its right password waits, on every endpoint.
+  const json held = catalogue(kDemoLogin, kDemoPassword);
+  ASSERT_TRUE(held.contains("PRIZNAK")) << held.dump();
+  EXPECT_NE(held.at("PRIZNAK"), "1");
+  auto checked = check(kDemoLogin, kDemoPassword, "dev-1", R"({"books": []})");
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(checked->status, 429);
+  EXPECT_TRUE(catalogue("", "").contains("CLASSES")) << "guests are not held";
+
+  // The address's limit (five accounts' worth) holds logins it has not tried before.
+  for (int i = 0; i < 12; ++i) catalogue("nobody" + std::to_string(i) + "@brinzola.local", "x");
+  EXPECT_NE(catalogue("someone-new@brinzola.local", "x"), (json{{"PRIZNAK", "1"}}));
+}
+
 TEST_F(ServiceTest, MalformedCatalogueRequestsGetAClearErrorAndRecordNothing) {
   struct Case {
     httplib::Params params;

@@ -76,6 +76,8 @@ ServiceProcess::ServiceProcess(const fs::path& data, const std::vector<std::stri
   args.insert(args.end(), extra.begin(), extra.end());
   std::vector<std::string> storage;
   auto arguments = argv(args, storage);
+  // An earlier process's output must not be read for this one's port.
+  fs::remove(outFile);
   pid = fork();
   if (pid == 0) {
     const int fdOut = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
