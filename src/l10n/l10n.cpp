@@ -46,6 +46,8 @@ constexpr Row table[] = {
     {"deleteQuestion", "Do you want to delete", "Бажаєте видалити"},
     {"explanation", "Explanation", "Пояснення"},
     {"task", "Task", "Завдання"},
+    {"downloadFailed", "Download failed", "Не вдалося завантажити"},
+    {"megabytes", "MB", "МБ"},
     {"taskNotShown", "This task cannot be shown: the collection's files for it are damaged. Downloading the collection again may help.",
      "Це завдання не вдається показати: файли збірника для нього пошкоджені. Може допомогти повторне завантаження збірника."},
     // What screen readers say for controls that show only a picture or a number.

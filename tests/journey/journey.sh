@@ -60,7 +60,8 @@ data=$work/service-data
 port=""
 start_service() {
   local listen=${port:+127.0.0.1:$port}
-  "$service" --demo --demo-content "$content" --data "$data" --listen "${listen:-127.0.0.1:0}" \
+  # Packages come at 400 kB/s, so a download's progress shows (and can be stopped) on the card.
+  "$service" --demo --demo-content "$content" --data "$data" --listen "${listen:-127.0.0.1:0}" --package-rate 400000 \
     >"$work/service.out" 2>>"$work/service.log" &
   service_pid=$!
   pids+=($service_pid)

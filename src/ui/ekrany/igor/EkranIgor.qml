@@ -48,7 +48,10 @@ Page {
     function startGry(kod, obkladynka) {
         const nova = katalog.novaVersia(kod)
         if (nova !== "") {
-            Nav.dialog(onovlennyaDialog, { versia: nova, obkladynka: obkladynka }, function(zakachaty) {
+            // The cover follows the card's, which may still be on its way.
+            const kartka = kartkaZbirnyka(kod)
+            const cover = kartka ? Qt.binding(function() { return kartka.obkladynka }) : obkladynka
+            Nav.dialog(onovlennyaDialog, { versia: nova, obkladynka: cover }, function(zakachaty) {
                 if (zakachaty === true) katalog.onovyty(kod)
                 else vidkryty(kod, obkladynka)
             })
@@ -143,6 +146,7 @@ Page {
                 onActiveFocusChanged: if (activeFocus) grid.positionViewAtIndex(index, GridView.Contain)
                 onVidkryty: ekran.startGry(kod, obkladynka)
                 onVstanovyty: katalog.ska4atyVstanovyty(kod)
+                onSkasuvaty: katalog.skasuvaty(kod)
                 onVydalyty: Nav.dialog(vydalennyaDialog, { nazva: nazva }, function(tak) {
                     if (tak === true) katalog.vydalyty(kod)
                 })

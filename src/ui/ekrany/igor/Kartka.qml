@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Brinzola
 
 // One collection's card: cover, progress bar, sign, stars and homework house. Installed cards
-// open on a tap and offer deletion on a long press; others install on a tap; a pending card waits.
+// open on a tap and offer deletion on a long press; others install on a tap; a pending card waits,
+// with the download's bar and a cancel button while it downloads; a failed install says why.
 Pane {
     id: kartka
     required property int kod
@@ -17,12 +18,20 @@ Pane {
     required property int zirky
     required property int domik
     required property string znak
+    required property real otrymano
+    required property real usyogo
+    required property string prychyna
     signal vidkryty()
     signal vstanovyty()
     signal vydalyty()
+    signal skasuvaty()
 
     readonly property bool ustanovleno: stan === 0
     readonly property bool chekaie: stan === 2 || stan === 3
+    readonly property bool zavantazhuie: stan === 2
+    readonly property bool vidomyiRozmir: usyogo > 0
+
+    function megabaity(baity) { return (baity / 1048576).toFixed(1) }
 
     objectName: "kartka" + kod
     padding: 0
@@ -111,7 +120,7 @@ Pane {
 
     // The pending state: a spinner over the card and the waiting text across its top.
     Rectangle {
-        visible: kartka.chekaie
+        visible: kartka.chekaie && !(kartka.zavantazhuie && kartka.vidomyiRozmir)
         anchors.left: parent.left
         anchors.right: parent.right
         height: 28
@@ -127,8 +136,25 @@ Pane {
     }
     BusyIndicator {
         anchors.centerIn: parent
-        running: kartka.chekaie
+        running: kartka.chekaie && !(kartka.zavantazhuie && kartka.vidomyiRozmir)
         visible: running
+    }
+
+    // Why the last install failed; a tap tries again.
+    Label {
+        objectName: "prychyna"
+        visible: !kartka.chekaie && !kartka.ustanovleno && kartka.prychyna !== ""
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        padding: 4
+        background: Rectangle { color: Material.background; opacity: 0.92 }
+        text: T.downloadFailed + ": " + kartka.prychyna
+        color: Material.color(Material.Red)
+        font.pixelSize: 11
+        wrapMode: Text.Wrap
+        maximumLineCount: 4
+        elide: Text.ElideRight
     }
 
     // A long press never also counts as a tap.
@@ -137,6 +163,50 @@ Pane {
         enabled: !kartka.chekaie
         onClicked: kartka.ustanovleno ? kartka.vidkryty() : kartka.vstanovyty()
         onPressAndHold: if (kartka.ustanovleno) kartka.vydalyty()
+    }
+
+    // The download under way: received of all bytes, the share done, and a way to stop it.
+    Pane {
+        objectName: "zavantazhennya"
+        visible: kartka.zavantazhuie
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        padding: 6
+        Material.elevation: 2
+        ColumnLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            spacing: 2
+            ProgressBar {
+                objectName: "postup"
+                Layout.fillWidth: true
+                indeterminate: !kartka.vidomyiRozmir
+                value: kartka.vidomyiRozmir ? kartka.otrymano / kartka.usyogo : 0
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Label {
+                    objectName: "postupTekst"
+                    Layout.fillWidth: true
+                    font.pixelSize: 11
+                    elide: Text.ElideRight
+                    text: kartka.vidomyiRozmir
+                          ? kartka.megabaity(kartka.otrymano) + " / " + kartka.megabaity(kartka.usyogo) + " " + T.megabytes
+                            + " · " + Math.floor(100 * kartka.otrymano / kartka.usyogo) + "%"
+                          : kartka.megabaity(kartka.otrymano) + " " + T.megabytes
+                }
+                ToolButton {
+                    objectName: "skasuvaty"
+                    text: "\u2715"
+                    font.pixelSize: 14
+                    implicitWidth: 32
+                    implicitHeight: 32
+                    Accessible.name: T.cancel
+                    onClicked: kartka.skasuvaty()
+                }
+            }
+        }
     }
 
     RamkaFokusu { pokazana: kartka.visualFocus }

@@ -20,6 +20,11 @@ BrDialog {
             asynchronous: true
             sourceSize.height: 240
         }
+        BusyIndicator {
+            anchors.centerIn: parent
+            running: dialog.obkladynka === ""
+            visible: running
+        }
     }
     footer: DialogButtonBox {
         Button { flat: true; text: T.skip; onClicked: dialog.zakryty(false) }
