@@ -61,10 +61,19 @@ QString opys(QQuickItem* item) {
 
 Kontrol kontrol(QQuickItem* item) { return {item, imya(item), maRol(item), opys(item)}; }
 
+// The item a tap area sits in: its parent, or the control whose content that parent is.
+QQuickItem* vlasnyk(QQuickItem* area) {
+    QQuickItem* parent = area->parentItem();
+    QQuickItem* control = parent ? parent->parentItem() : nullptr;
+    if (control && control->inherits("QQuickControl") && control->property("contentItem").value<QQuickItem*>() == parent)
+        return control;
+    return parent;
+}
+
 // A tap area's control: itself when it carries the name, else the item it sits in.
 Kontrol kontrolOblasti(QQuickItem* area, bool areaIsItem) {
     if (areaIsItem && !vlasneImya(area).isEmpty()) return kontrol(area);
-    Kontrol owner = kontrol(area->parentItem());
+    Kontrol owner = kontrol(vlasnyk(area));
     if (owner.imya.isEmpty()) owner.opys = opys(area) + " (" + owner.opys + ")";
     return owner;
 }

@@ -11,8 +11,8 @@
 //  - any other visible item the Tab key stops at (activeFocusOnTab).
 // Its name is its own Accessible.name or, for a button of Qt Quick Controls, its text (which
 // Qt hands to screen readers). A tap area may carry the name itself or leave it to the item it
-// sits in (its parent, the item it fills): that item is then the control, and the one the Tab key
-// should reach. A name needs a role beside it: Qt Quick Controls give theirs; any other item sets
+// sits in (its parent, the item it fills; in a Pane or another control, that control): that item
+// is then the control, and the one the Tab key should reach. A name needs a role beside it: Qt Quick Controls give theirs; any other item sets
 // Accessible.role (Pane, Client or none does not count). An area that only keeps presses from
 // what lies below says so with Accessible.ignored and is no control. Invisible or fully
 // transparent items and everything below them are left out.
