@@ -7,6 +7,7 @@
 #include "gra/ekran_gry.h"
 #include "gra/tyagny_kydai.h"
 #include "gra/vybir_pravilno.h"
+#include "dostupnist.h"
 #include "qml_warnings.h"
 #include "ui/my_app.h"
 #include "zapusk.h"
@@ -61,9 +62,12 @@ protected:
         EXPECT_TRUE(seen.isEmpty()) << seen.join('\n').toStdString();
     }
 
-    // With BRINZOLA_ZNIMKY set, the window as it is now goes to that folder as NAME.png
+    // Every screen the journey pictures is checked for controls that screen readers could not
+    // name. With BRINZOLA_ZNIMKY set, the window as it is now goes to that folder as NAME.png
     // (scripts/screenshots walks the journey this way).
     void znimok(const QString& name) {
+        const QStringList unnamed = bezImen(ruky.window->contentItem());
+        EXPECT_TRUE(unnamed.isEmpty()) << name.toStdString() << ":\n" << unnamed.join('\n').toStdString();
         const QString folder = qEnvironmentVariable("BRINZOLA_ZNIMKY");
         if (folder.isEmpty()) return;
         QTest::qWait(700);  // let fades and moves come to rest for the picture
@@ -523,6 +527,7 @@ TEST_F(Journey, UpdateDeleteAndSignOut) {
     ruky.natysnuty(ruky.chekatyNa("vyity", kroku, dialog));
     QQuickItem* done = ruky.chekatyNa("ok");
     ASSERT_TRUE(done);
+    znimok("povidomlennya");
     ruky.natysnuty(done);
     ASSERT_TRUE(ruky.zniklo("message"));
     ruky.natysnuty(ruky.chekatyNa("nazad", kroku, ruky.item("SignInDemo")));
