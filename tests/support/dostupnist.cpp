@@ -133,9 +133,14 @@ QStringList bezImen(QQuickItem* root) {
 }
 
 QStringList neDosyazhni(QQuickWindow& window, const QList<Kontrol>& kontroli) {
+    // Round the whole chain once: until the focus is back where the first Tab put it.
     QSet<QQuickItem*> reached;
-    for (int i = 0; i < kontroli.size() + 5; ++i) {
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QQuickItem* first = window.activeFocusItem();
+    reached.insert(first);
+    for (int i = 0; i < 4 * kontroli.size() + 20; ++i) {
         QTest::keyClick(&window, Qt::Key_Tab);
+        if (window.activeFocusItem() == first) break;
         reached.insert(window.activeFocusItem());
     }
     QStringList missed;

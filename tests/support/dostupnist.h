@@ -34,6 +34,6 @@ QList<Kontrol> kontroli(QQuickItem* root);
 // The controls below `root` without a name or a role, as `opys` names them.
 QStringList bezImen(QQuickItem* root);
 
-// Presses Tab in the window a few times more than there are controls and gives back those of
+// Presses Tab in the window until the focus has gone round once and gives back those of
 // `kontroli` that the keyboard focus never reached.
 QStringList neDosyazhni(QQuickWindow& window, const QList<Kontrol>& kontroli);
