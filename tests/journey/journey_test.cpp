@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
 #include <QTest>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -84,12 +85,44 @@ protected:
         ASSERT_TRUE(card);
         if (card->property("ustanovleno").toBool()) return;
         ruky.natysnuty(card);
-        // The pending card is what the child sees while the package downloads.
+        // The pending card is what the child sees while the package downloads: its bar moves
+        // on as the bytes come (the service sends them slowly).
         EXPECT_TRUE(ruky.chekaty([&] { card = kartka(kod); return card && card->property("chekaie").toBool(); }, 5000)
                     || (card && card->property("ustanovleno").toBool()));
-        znimok(QStringLiteral("vstanovlennya-%1").arg(kod));
-        ASSERT_TRUE(ruky.chekaty([&] { card = kartka(kod); return card && card->property("ustanovleno").toBool(); }, 120000))
-            << "collection " << kod << " never installed";
+        QSet<double> shown;
+        bool pictured = false;
+        ASSERT_TRUE(ruky.chekaty([&] {
+            card = kartka(kod);
+            if (!card) return false;
+            if (QQuickItem* bar = ruky.item("postup", card); bar && !bar->property("indeterminate").toBool()) {
+                const double value = bar->property("value").toDouble();
+                if (value > 0 && value < 1) shown.insert(value);
+                if (!pictured && value > 0.3) {
+                    znimok(QStringLiteral("vstanovlennya-%1").arg(kod));
+                    pictured = true;
+                }
+            }
+            return card->property("ustanovleno").toBool();
+        }, 120000)) << "collection " << kod << " never installed";
+        EXPECT_GE(shown.size(), 2) << "the download's bar of " << kod << " never moved";
+    }
+
+    // Starts installing `kod` and stops the download part way: the card is back to not
+    // installed, with no failure to tell.
+    void skasuvatyVstanovlennya(int kod) {
+        QQuickItem* card = ruky.chekatyNa("kartka" + QString::number(kod));
+        ASSERT_TRUE(card);
+        ruky.natysnuty(card);
+        QQuickItem* bar = nullptr;
+        ASSERT_TRUE(ruky.chekaty([&] {
+            card = kartka(kod);
+            bar = card ? ruky.item("postup", card) : nullptr;
+            return bar && bar->property("value").toDouble() > 0;
+        })) << "no download of " << kod << " to stop";
+        ruky.natysnuty(ruky.chekatyNa("skasuvaty", kroku, card));
+        ASSERT_TRUE(ruky.chekaty([&] { card = kartka(kod); return card && !card->property("chekaie").toBool(); }));
+        EXPECT_FALSE(card->property("ustanovleno").toBool());
+        EXPECT_FALSE(ruky.item("prychyna", card)) << "a stopped download is no failure";
     }
 
     // From the catalogue: opens an installed collection and waits for its topics.
@@ -451,6 +484,7 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
         EXPECT_GE(marks.count({101, task}) ? marks.at({101, task}) : 0, 2) << "task " << task;
 
     // The English collection's fill-and-check in move mode.
+    skasuvatyVstanovlennya(103);
     vstanovyty(103);
     zigratyZadachuZKatalogu(103, 2);
 }
