@@ -11,10 +11,12 @@
 #include "platform/platformy.h"
 #include "platform/wake_lock.h"
 #include "platform/yarlyk.h"
+#include "ui/ekrany/igor/ekran_igor_stan.h"
 #include "ui/my_app.h"
 #include "svg/qml/spilni_zobrazhennya.h"
 #include "zvuk/mp3_check.h"
 #include "zvuk/progravachi.h"
+#include "zamir/zamir.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -56,6 +58,21 @@ void zrobytyZnimok(QQuickWindow* window, const QString& file) {
     });
     QObject::connect(window, &QQuickWindow::frameSwapped, timer, qOverload<>(&QTimer::start),
                      Qt::SingleShotConnection);
+}
+
+// With BRINZOLA_ZAMIR set: the first frame that shows the catalogue's cards.
+void zamirytyKatalog(QQuickWindow* window) {
+    auto* katalog = window->findChild<EkranIgorStan*>(QStringLiteral("katalog"));
+    if (!katalog) return;
+    KartyModel* karty = katalog->karty();
+    auto zyednannya = std::make_shared<QMetaObject::Connection>();
+    auto yakshoPokazani = [window, karty, zyednannya] {
+        if (karty->rowCount() == 0) return;
+        QObject::disconnect(*zyednannya);
+        zamir::naNastupnomuKadri(window, QStringLiteral("katalog"));
+    };
+    *zyednannya = QObject::connect(karty, &QAbstractItemModel::modelReset, window, yakshoPokazani);
+    yakshoPokazani();
 }
 
 }  // namespace
@@ -116,6 +133,7 @@ std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {
     QQuickWindow* window = root->window();
     pokazatyVikno(window, parametry);
     if (!parametry.screenshot.isEmpty()) zrobytyZnimok(window, parametry.screenshot);
+    if (zamir::uvimkneno()) zamirytyKatalog(window);
 
     // Step 8: the narration and effects players.
     perevirytyMp3();
