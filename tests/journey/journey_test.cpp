@@ -496,6 +496,29 @@ TEST_F(Journey, ARestartKeepsTheAccountAndTheResults) {
     ASSERT_TRUE(ruky.chekaty([&] { return vlastyvist(kartka(101), "zrobleno") == zavdan101; }));
     EXPECT_FALSE(ruky.item("formaDialog"));
     EXPECT_TRUE(kartka(101)->property("ustanovleno").toBool());
+
+    // The keyboard: Tab reaches the installed card, Enter opens it, Tab goes on into the topics
+    // and Escape comes back. Keys go to the window the system has made active.
+    ruky.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ruky.window));
+    for (int i = 0; i < 60 && ruky.window->activeFocusItem() != kartka(101); ++i) ruky.klavisha(Qt::Key_Tab);
+    ASSERT_EQ(ruky.window->activeFocusItem(), kartka(101));
+    znimok("katalog-klaviatura");
+    ruky.klavisha(Qt::Key_Return);
+    QObject* stan = nullptr;
+    ASSERT_TRUE(ruky.chekaty([&] { stan = ruky.znaity("temyStan"); return stan && stan->property("gotovo").toBool(); }));
+    QQuickItem* temy = ruky.chekatyNa("EkranTem");
+    ASSERT_TRUE(temy);
+    auto naTemakh = [&] {
+        for (QQuickItem* i = ruky.window->activeFocusItem(); i; i = i->parentItem())
+            if (i == temy) return true;
+        return false;
+    };
+    for (int i = 0; i < 30 && !naTemakh(); ++i) ruky.klavisha(Qt::Key_Tab);
+    EXPECT_TRUE(naTemakh()) << "Tab never reached a control of the topics";
+    znimok("temy-klaviatura");
+    ruky.klavisha(Qt::Key_Escape);
+    ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("EkranTem") == nullptr; })) << "Escape did not leave the topics";
 }
 
 // With the service stopped the catalogue comes from the disk copy and a task still plays.
