@@ -2,12 +2,12 @@
 // the pointer like the journey (tests/journey). Each round opens a collection from the catalogue,
 // plays one task to its mark with correct taps and drags, and goes back to the catalogue; the
 // memory is read once the catalogue shows and after every round, each time after the screens
-// have settled.
+// have settled and the JavaScript garbage has been collected.
 //   pamyat_zadach --service URL --pidgotuvaty   with the service up: signs the demo account in
 //       (the catalogue's copy stays on disk) and installs the collection
 //   pamyat_zadach --service URL [--raziv N] [--zbirnyk K] [--tema T] [--zadacha Z]
 // prints "pamyat: katalog <resident memory>", then "pamyat: zadacha <round> <resident memory>" per
-// round, the memory as "<VmRSS> kB (anon <kB>, file <kB>, shmem <kB>)".
+// round, the memory as "<VmRSS> kB (anon <kB>, file <kB>, shmem <kB>), heap <kB> kB".
 #include "dani/books_repository.h"
 #include "dani/pakety.h"
 #include "gra/ekran_gry.h"
@@ -21,7 +21,9 @@
 #include <QHash>
 #include <QStandardPaths>
 #include <QTest>
+#include <QQmlEngine>
 #include <cstdio>
+#include <malloc.h>
 
 using namespace zhurnal;
 
@@ -29,7 +31,8 @@ namespace {
 
 constexpr int zaspokoennyaMs = 2000;  // fades, deferred deletions and cover loads come to rest
 
-// "<VmRSS> kB (anon <RssAnon>, file <RssFile>, shmem <RssShmem>)" of this process.
+// "<VmRSS> kB (anon <RssAnon>, file <RssFile>, shmem <RssShmem>), heap <kB>" of this process; the
+// heap is what the program holds allocated, whatever the allocator keeps from the system besides.
 QByteArray pamyat() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return "?";
@@ -38,7 +41,9 @@ QByteArray pamyat() {
         const qsizetype colon = line.indexOf(':');
         kb[line.left(colon)] = line.mid(colon + 1).trimmed().split(' ').value(0);
     }
-    return kb["VmRSS"] + " kB (anon " + kb["RssAnon"] + ", file " + kb["RssFile"] + ", shmem " + kb["RssShmem"] + ")";
+    const struct mallinfo2 heap = mallinfo2();
+    return kb["VmRSS"] + " kB (anon " + kb["RssAnon"] + ", file " + kb["RssFile"] + ", shmem " + kb["RssShmem"] +
+           "), heap " + QByteArray::number(qulonglong((heap.uordblks + heap.hblkhd) / 1024)) + " kB";
 }
 
 template <typename T>
@@ -115,9 +120,14 @@ struct Vodiy {
         return ruky.chekaty([&] { return ruky.item(QStringLiteral("EkranTem")) == nullptr; });
     }
 
+    // Pages that have left are gone, with what only the JavaScript garbage still held: what
+    // stays is what the application keeps.
     void zaspokoitysya() const {
         ruky.spokii();
         QTest::qWait(zaspokoennyaMs);
+        qmlEngine(ruky.window->contentItem())->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(200);
     }
 };
 
