@@ -344,34 +344,26 @@ QVariantList EkranGry::zadachi() const {
     QVariantList items;
     const QString k = konfig_.value(QStringLiteral("kod_zbirnyka")).toString();
     for (size_t i = 0; i < tasks.size(); ++i) {
+        // A broken task keeps its place with nothing more, so the strip and the menu stay aligned
+        // with the tasks; choosing it says on the stage why it cannot be played.
+        QVariantMap item{{QStringLiteral("nomer"), int(i) + 1},   {QStringLiteral("potochna"), int(i) == idx_},
+                         {QStringLiteral("mark"), 0},             {QStringLiteral("shablon"), QString()},
+                         {QStringLiteral("id"), QString()},       {QStringLiteral("domashnye"), false},
+                         {QStringLiteral("preview"), QString()}};
         try {
             const Zavdannya& task = tasks[i];
             const QString id = QString::number(task.id());
             const auto preview = task.preview();
-            items.append(QVariantMap{
-                {QStringLiteral("nomer"), int(i) + 1},
-                {QStringLiteral("potochna"), int(i) == idx_},
-                {QStringLiteral("mark"), opcii_daiOcinka(k.toInt(), int(task.id()))},
-                {QStringLiteral("shablon"), task.masterTemplateName()},
-                {QStringLiteral("id"), id},
-                {QStringLiteral("domashnye"), opcii_getInt(k + QStringLiteral("home") + id).has_value()},
-                {QStringLiteral("preview"),
-                 preview ? adresaZobrazhennya(QUrl::fromLocalFile(materials + *preview).toString()) : QString()},
-            });
+            item[QStringLiteral("mark")] = opcii_daiOcinka(k.toInt(), int(task.id()));
+            item[QStringLiteral("shablon")] = task.masterTemplateName();
+            item[QStringLiteral("id")] = id;
+            item[QStringLiteral("domashnye")] = opcii_getInt(k + QStringLiteral("home") + id).has_value();
+            if (preview)
+                item[QStringLiteral("preview")] = adresaZobrazhennya(QUrl::fromLocalFile(materials + *preview).toString());
         } catch (const OpysError& e) {
-            // A broken task keeps its place, so the strip and the menu stay aligned with the
-            // tasks; choosing it says on the stage why it cannot be played.
             qWarning() << "EkranGry:" << e.message();
-            items.append(QVariantMap{
-                {QStringLiteral("nomer"), int(i) + 1},
-                {QStringLiteral("potochna"), int(i) == idx_},
-                {QStringLiteral("mark"), 0},
-                {QStringLiteral("shablon"), QString()},
-                {QStringLiteral("id"), QString()},
-                {QStringLiteral("domashnye"), false},
-                {QStringLiteral("preview"), QString()},
-            });
         }
+        items.append(item);
     }
     return items;
 }
