@@ -51,10 +51,13 @@ std::optional<Account> findAccount(Transaction& tx, std::string_view login) {
   return Account{st->integer(0), st->text(1), st->text(2), st->text(3), st->text(4)};
 }
 
-std::int64_t createAccount(Transaction& tx, std::string_view login, const PasswordRecord& record) {
-  tx.exec("INSERT INTO accounts(login, salt, password_hash, pass_hash, created_at) VALUES(?, ?, ?, ?, ?)",
-          login, record.salt, record.passwordHash, record.passHash, nowSeconds());
-  return tx.lastInsertId();
+std::optional<std::int64_t> createAccount(Transaction& tx, std::string_view login, const PasswordRecord& record) {
+  auto st = tx.query(
+      "INSERT INTO accounts(login, salt, password_hash, pass_hash, created_at) VALUES(?, ?, ?, ?, ?) "
+      "ON CONFLICT(login) DO NOTHING RETURNING id",
+      login, record.salt, record.passwordHash, record.passHash, nowSeconds());
+  if (!st->step()) return std::nullopt;
+  return st->integer(0);
 }
 
 void setAccountPassword(Transaction& tx, std::int64_t accountId, const PasswordRecord& record) {

@@ -25,7 +25,9 @@ std::string loginProblem(std::string_view normalizedLogin);
 std::string passwordProblem(std::string_view password);
 
 std::optional<Account> findAccount(Transaction& tx, std::string_view normalizedLogin);
-std::int64_t createAccount(Transaction& tx, std::string_view normalizedLogin, const PasswordRecord& record);
+// The new account's id, or none when the login is taken (also by a writer that came first).
+std::optional<std::int64_t> createAccount(Transaction& tx, std::string_view normalizedLogin,
+                                          const PasswordRecord& record);
 void setAccountPassword(Transaction& tx, std::int64_t accountId, const PasswordRecord& record);
 
 std::int64_t nowSeconds();

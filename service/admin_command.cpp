@@ -23,7 +23,7 @@ struct UsageError : std::runtime_error {
 };
 
 const char* kAdminUsage =
-    "usage: brinzola-service admin --data DIR COMMAND\n"
+    "usage: brinzola-service admin --data DIR [--database postgresql://...] COMMAND\n"
     "  add-account LOGIN [--password-file FILE]     password from the file or the first line of stdin\n"
     "  set-password LOGIN [--password-file FILE]\n"
     "  import METADATA.json\n"
@@ -77,7 +77,8 @@ std::string isoTime(std::int64_t seconds) {
 
 class Admin {
  public:
-  Admin(const DataFolder& data, std::istream& in, std::ostream& out) : data(data), db(data.database()), in(in), out(out) {}
+  Admin(const DataFolder& data, const StoreLocation& store, std::istream& in, std::ostream& out)
+      : data(data), database(openDatabase(store)), db(*database), in(in), out(out) {}
 
   void run(const std::vector<std::string>& a) {
     const auto need = [&](std::size_t min, std::size_t max) {
@@ -133,11 +134,10 @@ class Admin {
       if (auto problem = loginProblem(login); !problem.empty()) throw std::runtime_error(problem);
     const PasswordRecord record = makePasswordRecord(password);
     Transaction tx(db, Transaction::Kind::Write);
-    const auto existing = findAccount(tx, login);
     if (create) {
-      if (existing) throw std::runtime_error("account " + login + " exists");
-      createAccount(tx, login, record);
+      if (!createAccount(tx, login, record)) throw std::runtime_error("account " + login + " exists");
     } else {
+      const auto existing = findAccount(tx, login);
       if (!existing) throw std::runtime_error("no account " + login);
       setAccountPassword(tx, existing->id, record);
     }
@@ -150,7 +150,7 @@ class Admin {
     const Account account = requireAccount(tx, login);
     requireCollection(tx, code);
     if (on)
-      tx.exec("INSERT OR IGNORE INTO grants(account_id, collection_code) VALUES(?, ?)", account.id, code);
+      tx.exec("INSERT INTO grants(account_id, collection_code) VALUES(?, ?) ON CONFLICT DO NOTHING", account.id, code);
     else
       tx.exec("DELETE FROM grants WHERE account_id = ? AND collection_code = ?", account.id, code);
     tx.commit();
@@ -205,7 +205,8 @@ class Admin {
   }
 
   const DataFolder& data;
-  Database db;
+  std::unique_ptr<Database> database;
+  Database& db;
   std::istream& in;
   std::ostream& out;
 };
@@ -214,6 +215,7 @@ class Admin {
 
 int runAdmin(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   std::optional<DataFolder> data;
+  std::string databaseUrl;
   std::vector<std::string> command;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
@@ -221,15 +223,16 @@ int runAdmin(const std::vector<std::string>& args, std::istream& in, std::ostrea
       return 0;
     }
     if (args[i] == "--data" && i + 1 < args.size() && command.empty()) data = DataFolder{args[++i]};
+    else if (args[i] == "--database" && i + 1 < args.size() && command.empty()) databaseUrl = args[++i];
     else command.push_back(args[i]);
   }
-  if (!data || command.empty()) {
+  if (!data || command.empty() || (!databaseUrl.empty() && !isPostgresqlUrl(databaseUrl))) {
     err << kAdminUsage;
     return 2;
   }
   try {
     data->create();
-    Admin(*data, in, out).run(command);
+    Admin(*data, {data->database(), databaseUrl}, in, out).run(command);
     return 0;
   } catch (const UsageError& e) {
     err << "brinzola-service admin: " << e.what() << '\n' << kAdminUsage;

@@ -206,7 +206,7 @@ ImportedCollection importCollection(Database& db, const DataFolder& data, const 
   }
   for (const Json& year : years) {
     const auto grade = year.get<std::int64_t>();
-    tx.exec("INSERT OR IGNORE INTO grades(id, name_en, name_uk) VALUES(?, ?, ?)", grade,
+    tx.exec("INSERT INTO grades(id, name_en, name_uk) VALUES(?, ?, ?) ON CONFLICT DO NOTHING", grade,
             std::to_string(grade) + " grade", std::to_string(grade) + " клас");
   }
   tx.exec(

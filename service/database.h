@@ -1,20 +1,16 @@
 #pragma once
-// SQLite access for the service: a pool of connections to one WAL database, prepared statements
-// with bound parameters only, and one transaction per request. Writers take a process-wide lock so
-// that SQLite's own busy waiting never adds latency; readers run side by side on their snapshots.
+// The service's store, behind one interface: prepared statements with bound parameters only, and
+// one transaction per request. SQL is written once, in the part SQLite and PostgreSQL share, with
+// `?` or `?N` placeholders (the PostgreSQL store numbers them its own way). Two stores implement
+// it: a SQLite file in the data folder (sqlite_database.h) and a PostgreSQL database that several
+// service processes may share (postgresql_database.h).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace brinzola::service {
 
@@ -24,43 +20,62 @@ struct DbError : std::runtime_error {
 
 class Statement {
  public:
-  Statement(sqlite3* db, std::string_view sql);
-  ~Statement();
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+  virtual ~Statement() = default;
 
-  Statement& bind(int index, std::int64_t value);
+  virtual Statement& bind(int index, std::int64_t value) = 0;
+  virtual Statement& bind(int index, double value) = 0;
+  virtual Statement& bind(int index, std::string_view value) = 0;
+  virtual Statement& bind(int index, std::nullopt_t) = 0;
   Statement& bind(int index, int value) { return bind(index, std::int64_t{value}); }
-  Statement& bind(int index, double value);
-  Statement& bind(int index, std::string_view value);
   Statement& bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
   Statement& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
-  Statement& bind(int index, std::nullopt_t);
   template <class T>
   Statement& bind(int index, const std::optional<T>& value) {
     return value ? bind(index, *value) : bind(index, std::nullopt);
   }
 
   // Advances to the next row; false when the statement is done.
-  bool step();
+  virtual bool step() = 0;
   void run() { while (step()) {} }
-  void reset();
+  // Ready to run again with new parameters.
+  virtual void reset() = 0;
 
-  std::int64_t integer(int column) const;
-  double real(int column) const;
-  std::string text(int column) const;
-  bool isNull(int column) const;
-
- private:
-  sqlite3* db;
-  sqlite3_stmt* stmt = nullptr;
+  virtual std::int64_t integer(int column) const = 0;
+  virtual double real(int column) const = 0;
+  virtual std::string text(int column) const = 0;
+  virtual bool isNull(int column) const = 0;
 };
 
-class Database;
+enum class TransactionKind { Read, Write };
+
+// One connection of a store, used by one transaction at a time.
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  virtual std::unique_ptr<Statement> prepare(std::string_view sql) = 0;
+  virtual void begin(TransactionKind kind) = 0;
+  virtual void commit() = 0;
+  virtual void rollback() noexcept = 0;
+  // Rows changed by the last statement run.
+  virtual int changes() const = 0;
+};
+
+class Database {
+ public:
+  virtual ~Database() = default;
+  // Whether the store held no schema before this object opened it (a new store).
+  bool created() const { return createdHere; }
+
+ protected:
+  friend class Transaction;
+  virtual std::unique_ptr<Connection> acquire() = 0;
+  virtual void release(std::unique_ptr<Connection> connection) = 0;
+  bool createdHere = false;
+};
 
 class Transaction {
  public:
-  enum class Kind { Read, Write };
+  using Kind = TransactionKind;
   Transaction(Database& database, Kind kind);
   ~Transaction();
   Transaction(const Transaction&) = delete;
@@ -68,7 +83,7 @@ class Transaction {
 
   template <class... Args>
   std::unique_ptr<Statement> query(std::string_view sql, const Args&... args) {
-    auto st = std::make_unique<Statement>(connection, sql);
+    auto st = connection->prepare(sql);
     int index = 1;
     (st->bind(index++, args), ...);
     return st;
@@ -77,46 +92,33 @@ class Transaction {
   void exec(std::string_view sql, const Args&... args) {
     query(sql, args...)->run();
   }
-  std::int64_t lastInsertId() const;
-  int changes() const;
+  int changes() const { return connection->changes(); }
   void commit();
 
  private:
-  friend class Database;
   Database& database;
-  sqlite3* connection;
-  std::unique_lock<std::mutex> writeLock;
+  std::unique_ptr<Connection> connection;
   bool open = true;
 };
 
-class Database {
- public:
-  enum class Checkpoints {
-    Automatic,   // SQLite's own, run by the committing connection (short-lived tools)
-    Background,  // a thread of this object copies the log into the database every second, so no
-                 // request waits for the copy and its fsync
-  };
-  // Opens (creating when missing) and brings the schema to the current version.
-  explicit Database(std::filesystem::path file, Checkpoints checkpoints = Checkpoints::Automatic);
-  ~Database();
-  Database(const Database&) = delete;
-  Database& operator=(const Database&) = delete;
+// Where the service keeps its records: `databaseUrl` "postgresql://..." (or "postgres://...") for a
+// PostgreSQL database, empty for the SQLite file of the data folder.
+struct StoreLocation {
+  std::filesystem::path sqliteFile;
+  std::string databaseUrl;
 
-  int schemaVersion();
-
- private:
-  friend class Transaction;
-  sqlite3* acquire();
-  void release(sqlite3* connection);
-  sqlite3* openConnection();
-  void migrate();
-
-  std::filesystem::path file;
-  std::mutex poolMutex;
-  std::vector<sqlite3*> idle;
-  std::mutex writeMutex;
-  Checkpoints checkpoints;
-  std::jthread checkpointer;
+  bool isPostgresql() const { return !databaseUrl.empty(); }
+  // The location as a person reads it (never a password of the URL).
+  std::string describe() const;
 };
+
+bool isPostgresqlUrl(std::string_view text);
+
+// Who uses the store: the long-running service copies SQLite's log into the database on a thread of
+// its own; short-lived tools leave that to SQLite.
+enum class StoreUse { Service, Tool };
+
+// Opens (creating when missing) and brings the schema to the current version.
+std::unique_ptr<Database> openDatabase(const StoreLocation& location, StoreUse use = StoreUse::Tool);
 
 }  // namespace brinzola::service

@@ -135,12 +135,15 @@ void seedDemo(Database& db, const DataFolder& data, const fs::path& contentFolde
   }
   const PasswordRecord record = makePasswordRecord(demoPassword);
   Transaction tx(db, Transaction::Kind::Write);
-  const std::int64_t account = createAccount(tx, kDemoLogin, record);
+  const auto created = createAccount(tx, kDemoLogin, record);
+  if (!created) throw std::runtime_error(std::string("demo: the account ") + kDemoLogin + " exists already");
+  const std::int64_t account = *created;
   for (const ImportedCollection& c : imported)
-    tx.exec("INSERT OR IGNORE INTO grants(account_id, collection_code) VALUES(?, ?)", account, c.code);
+    tx.exec("INSERT INTO grants(account_id, collection_code) VALUES(?, ?) ON CONFLICT DO NOTHING", account, c.code);
   for (const ImportedCollection& c : imported)
     if (!c.taskIds.empty()) {
-      tx.exec("INSERT OR IGNORE INTO homework(account_id, collection_code, task_id, value) VALUES(?, ?, ?, '1')",
+      tx.exec("INSERT INTO homework(account_id, collection_code, task_id, value) VALUES(?, ?, ?, '1') "
+              "ON CONFLICT DO NOTHING",
               account, c.code, c.taskIds.front());
       break;
     }

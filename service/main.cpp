@@ -57,15 +57,16 @@ void stopOnSignals(httplib::Server& server) {
 
 int serve(const ServerOptions& options) {
   const DataFolder data{options.data};
-  const bool fresh = !std::filesystem::exists(data.database());
   data.create();
-  Database db(data.database(), Database::Checkpoints::Background);
+  const StoreLocation store{data.database(), options.databaseUrl};
+  const auto database = openDatabase(store, StoreUse::Service);
+  Database& db = *database;
   if (options.demo) {
-    if (fresh) {
+    if (db.created()) {
       const char* password = std::getenv("BRINZOLA_DEMO_PASSWORD");
       seedDemo(db, data, demoContentFolder(options), password && *password ? password : kDefaultDemoPassword, std::cerr);
     } else {
-      std::cerr << "demo: " << data.database().string() << " exists; nothing seeded\n";
+      std::cerr << "demo: " << store.describe() << " exists; nothing seeded\n";
     }
   }
 
@@ -107,7 +108,8 @@ int serve(const ServerOptions& options) {
   service.install(*server);
   stopOnSignals(*server);
   std::cout << "brinzola-service listening on " << (tls ? "https://" : "http://") << options.host << ':' << port
-            << " (public " << publicUrl << ", data " << data.root.string() << ")" << std::endl;
+            << " (public " << publicUrl << ", data " << data.root.string()
+            << (store.isPostgresql() ? ", database " + store.describe() : std::string()) << ")" << std::endl;
   return server->listen_after_bind() ? 0 : 1;
 }
 

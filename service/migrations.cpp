@@ -2,7 +2,7 @@
 
 namespace brinzola::service {
 
-const std::vector<const char*>& schemaMigrations() {
+const std::vector<const char*>& sqliteMigrations() {
   static const std::vector<const char*> steps = {
       // 1: accounts, catalogue, grants, results, homework and devices.
       R"sql(

@@ -63,7 +63,8 @@ std::string deviceOwner(std::string_view deviceKey) { return "d:" + std::string(
 int mergeMarks(Transaction& tx, const std::string& owner, const std::vector<Mark>& marks) {
   auto st = tx.query(
       "INSERT INTO results(owner, collection_code, task_id, mark, updated_at) "
-      "SELECT ?1, ?2, ?3, ?4, ?5 WHERE EXISTS(SELECT 1 FROM collections WHERE code = ?2) "
+      "SELECT CAST(?1 AS TEXT), CAST(?2 AS BIGINT), CAST(?3 AS BIGINT), CAST(?4 AS BIGINT), CAST(?5 AS BIGINT) "
+      "WHERE EXISTS(SELECT 1 FROM collections WHERE code = ?2) "
       "ON CONFLICT(owner, collection_code, task_id) DO UPDATE SET mark = excluded.mark, "
       "updated_at = excluded.updated_at WHERE excluded.mark > results.mark");
   const auto now = nowSeconds();

@@ -1,5 +1,7 @@
 #include "server_options.h"
 
+#include "database.h"
+
 #include <charconv>
 
 namespace brinzola::service {
@@ -40,10 +42,17 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
       }
     } else if (arg == "--data" || arg == "--public-url" || arg == "--tls-cert" || arg == "--tls-key" ||
                arg == "--demo-content" || arg == "--threads" || arg == "--package-rate" ||
-               arg == "--sign-in-limit") {
+               arg == "--sign-in-limit" || arg == "--database") {
       const std::string* v = value();
       if (!v) return std::nullopt;
       if (arg == "--data") options.data = *v;
+      else if (arg == "--database") {
+        if (!isPostgresqlUrl(*v)) {
+          error = "--database takes a PostgreSQL URL, postgresql://...";
+          return std::nullopt;
+        }
+        options.databaseUrl = *v;
+      }
       else if (arg == "--public-url") options.publicUrl = *v;
       else if (arg == "--tls-cert") options.tlsCert = *v;
       else if (arg == "--tls-key") options.tlsKey = *v;
@@ -85,11 +94,12 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
 }
 
 std::string serverUsage() {
-  return "usage: brinzola-service [--listen HOST:PORT] [--data DIR] [--public-url URL]\n"
+  return "usage: brinzola-service [--listen HOST:PORT] [--data DIR] [--database postgresql://...]\n"
+         "                        [--public-url URL]\n"
          "                        [--tls-cert FILE --tls-key FILE] [--threads N]\n"
          "                        [--demo] [--demo-content DIR] [--package-rate BYTES_PER_SECOND]\n"
          "                        [--sign-in-limit FAILURES]\n"
-         "       brinzola-service admin --data DIR COMMAND ...   (brinzola-service admin --help)\n";
+         "       brinzola-service admin --data DIR [--database URL] COMMAND ...   (brinzola-service admin --help)\n";
 }
 
 }  // namespace brinzola::service

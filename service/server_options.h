@@ -19,6 +19,8 @@ struct ServerOptions {
   std::string host = kDefaultHost;
   int port = kDefaultPort;
   std::filesystem::path data = "brinzola-data";
+  // A PostgreSQL database ("postgresql://..."), or empty for the SQLite file in the data folder.
+  std::string databaseUrl;
   std::string publicUrl;  // empty: derived from the listen address
   std::string tlsCert;
   std::string tlsKey;

@@ -350,9 +350,8 @@ void WebService::registration(const httplib::Request& req, httplib::Response& re
 
   const PasswordRecord record = verifier.makeRecord(password);
   Transaction tx(db, Transaction::Kind::Write);
-  if (findAccount(tx, login))
+  if (!createAccount(tx, login, record))
     return sendHtml(res, 409, registrationPage("Цей логін уже зайнятий. / This login is taken.", login));
-  createAccount(tx, login, record);
   tx.commit();
   sendHtml(res, 201, registeredPage(login));
 }

@@ -1,0 +1,39 @@
+#pragma once
+// The PostgreSQL store: a bounded pool of libpq connections to one database, which several service
+// processes may share. Statements are prepared once per connection; values travel as text. Reads
+// run on a repeatable-read snapshot, writes at read committed: every write the service makes is a
+// single statement whose outcome does not depend on an earlier read (upserts that keep the better
+// value), so concurrent writers from any process need no lock of ours.
+#include "database.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct pg_conn;
+
+namespace brinzola::service {
+
+class PostgresqlDatabase : public Database {
+ public:
+  explicit PostgresqlDatabase(std::string url, std::size_t maxConnections = 16);
+  ~PostgresqlDatabase() override;
+
+ protected:
+  std::unique_ptr<Connection> acquire() override;
+  void release(std::unique_ptr<Connection> connection) override;
+
+ private:
+  pg_conn* connect();
+  void migrate();
+
+  std::string url;
+  std::size_t maxConnections;
+  std::mutex poolMutex;
+  std::condition_variable returned;
+  std::vector<std::unique_ptr<Connection>> idle;
+  std::size_t opened = 0;
+};
+
+}  // namespace brinzola::service

@@ -1,0 +1,203 @@
+#include "sqlite_database.h"
+
+#include "migrations.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <condition_variable>
+
+namespace brinzola::service {
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* db, std::string_view what) {
+  throw DbError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+void execScript(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string text = message ? message : "unknown error";
+    sqlite3_free(message);
+    throw DbError(text);
+  }
+}
+
+class SqliteStatement : public Statement {
+ public:
+  SqliteStatement(sqlite3* db, std::string_view sql) : db(db) {
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
+      fail(db, "prepare");
+  }
+  ~SqliteStatement() override { sqlite3_finalize(stmt); }
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+  using Statement::bind;
+  Statement& bind(int index, std::int64_t value) override {
+    return check(sqlite3_bind_int64(stmt, index, value));
+  }
+  Statement& bind(int index, double value) override { return check(sqlite3_bind_double(stmt, index, value)); }
+  Statement& bind(int index, std::string_view value) override {
+    return check(sqlite3_bind_text(stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
+  }
+  Statement& bind(int index, std::nullopt_t) override { return check(sqlite3_bind_null(stmt, index)); }
+
+  bool step() override {
+    switch (sqlite3_step(stmt)) {
+      case SQLITE_ROW: return true;
+      case SQLITE_DONE: return false;
+      default: fail(db, "step");
+    }
+  }
+  void reset() override {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+
+  std::int64_t integer(int column) const override { return sqlite3_column_int64(stmt, column); }
+  double real(int column) const override { return sqlite3_column_double(stmt, column); }
+  bool isNull(int column) const override { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
+  std::string text(int column) const override {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+  }
+
+ private:
+  Statement& check(int status) {
+    if (status != SQLITE_OK) fail(db, "bind");
+    return *this;
+  }
+
+  sqlite3* db;
+  sqlite3_stmt* stmt = nullptr;
+};
+
+}  // namespace
+
+class SqliteConnection : public Connection {
+ public:
+  SqliteConnection(SqliteDatabase& database, sqlite3* db) : database(database), db(db) {}
+  ~SqliteConnection() override { sqlite3_close_v2(db); }
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  std::unique_ptr<Statement> prepare(std::string_view sql) override {
+    return std::make_unique<SqliteStatement>(db, sql);
+  }
+  void begin(TransactionKind kind) override {
+    if (kind == TransactionKind::Read) return execScript(db, "BEGIN");
+    writeLock = std::unique_lock(database.writeMutex);
+    try {
+      execScript(db, "BEGIN IMMEDIATE");
+    } catch (...) {
+      writeLock = {};
+      throw;
+    }
+  }
+  void commit() override {
+    execScript(db, "COMMIT");
+    writeLock = {};
+  }
+  void rollback() noexcept override {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    writeLock = {};
+  }
+  int changes() const override { return sqlite3_changes(db); }
+
+  sqlite3* handle() const { return db; }
+
+ private:
+  SqliteDatabase& database;
+  sqlite3* db;
+  std::unique_lock<std::mutex> writeLock;
+};
+
+SqliteDatabase::SqliteDatabase(std::filesystem::path file, Checkpoints checkpoints)
+    : file(std::move(file)), checkpoints(checkpoints) {
+  migrate();
+  if (checkpoints == Checkpoints::Background)
+    checkpointer = std::jthread([this](std::stop_token stop) {
+      sqlite3* connection = openHandle();
+      std::mutex sleepMutex;
+      std::condition_variable_any wake;
+      while (!stop.stop_requested()) {
+        std::unique_lock lock(sleepMutex);
+        wake.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; });
+        sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      }
+      sqlite3_close_v2(connection);
+    });
+}
+
+SqliteDatabase::~SqliteDatabase() {
+  if (checkpointer.joinable()) {
+    checkpointer.request_stop();
+    checkpointer.join();
+  }
+}
+
+sqlite3* SqliteDatabase::openHandle() {
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close_v2(db);
+    throw DbError("cannot open " + file.string() + ": " + message);
+  }
+  sqlite3_busy_timeout(db, 10000);
+  try {
+    execScript(db,
+               "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
+               "PRAGMA temp_store=MEMORY;");
+    if (checkpoints == Checkpoints::Background) execScript(db, "PRAGMA wal_autocheckpoint=0;");
+  } catch (...) {
+    sqlite3_close_v2(db);
+    throw;
+  }
+  return db;
+}
+
+std::unique_ptr<Connection> SqliteDatabase::acquire() {
+  {
+    std::lock_guard lock(poolMutex);
+    if (!idle.empty()) {
+      auto connection = std::move(idle.back());
+      idle.pop_back();
+      return connection;
+    }
+  }
+  return std::make_unique<SqliteConnection>(*this, openHandle());
+}
+
+void SqliteDatabase::release(std::unique_ptr<Connection> connection) {
+  std::lock_guard lock(poolMutex);
+  idle.push_back(std::move(connection));
+}
+
+void SqliteDatabase::migrate() {
+  const auto& steps = sqliteMigrations();
+  auto connection = acquire();
+  auto* sqlite = static_cast<SqliteConnection*>(connection.get());
+  connection->begin(TransactionKind::Write);
+  try {
+    auto version = connection->prepare("PRAGMA user_version");
+    version->step();
+    const auto current = static_cast<std::size_t>(version->integer(0));
+    version.reset();
+    if (current > steps.size())
+      throw DbError("the database was written by a newer service (schema " + std::to_string(current) + ")");
+    for (std::size_t i = current; i < steps.size(); ++i) execScript(sqlite->handle(), steps[i]);
+    // PRAGMA takes no bound parameters; the number is ours, not outside input.
+    execScript(sqlite->handle(), ("PRAGMA user_version=" + std::to_string(steps.size())).c_str());
+    connection->commit();
+    createdHere = current == 0;
+  } catch (...) {
+    connection->rollback();
+    throw;
+  }
+  release(std::move(connection));
+}
+
+}  // namespace brinzola::service
