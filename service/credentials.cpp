@@ -64,7 +64,7 @@ bool sameSecret(std::string_view a, std::string_view b) {
   return a.empty() || sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-PasswordVerifier::PasswordVerifier() {
+PasswordVerifier::PasswordVerifier(Clock::duration rememberedFor) : rememberedFor(rememberedFor) {
   ensureSodium();
   randombytes_buf(key.data(), key.size());
   unsigned char decoy[16];
@@ -72,10 +72,15 @@ PasswordVerifier::PasswordVerifier() {
   decoyHash = argon2Hash(toHex(decoy, sizeof decoy));
 }
 
-PasswordVerifier::Digest PasswordVerifier::digest(std::string_view password) const {
+PasswordVerifier::Digest PasswordVerifier::digest(std::string_view login, std::string_view password) const {
+  // The login's length first, so no other split of the same bytes gives the same digest.
+  const std::string loginLength = std::to_string(login.size()) + ':';
+  crypto_generichash_state state;
+  crypto_generichash_init(&state, key.data(), key.size(), sizeof(Digest));
+  for (std::string_view part : {std::string_view(loginLength), login, password})
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(part.data()), part.size());
   Digest out;
-  crypto_generichash(out.data(), out.size(), reinterpret_cast<const unsigned char*>(password.data()),
-                     password.size(), key.data(), key.size());
+  crypto_generichash_final(&state, out.data(), out.size());
   return out;
 }
 
@@ -86,21 +91,32 @@ bool PasswordVerifier::argon2Verify(const std::string& passwordHash, std::string
   return ok;
 }
 
-bool PasswordVerifier::verify(const std::string& passwordHash, std::string_view password) {
-  const Digest presented = digest(password);
-  {
-    std::lock_guard lock(mutex);
-    auto found = verified.find(passwordHash);
-    if (found != verified.end() &&
-        sodium_memcmp(found->second.data(), presented.data(), presented.size()) == 0)
-      return true;
+bool PasswordVerifier::remembers(const std::string& passwordHash, std::string_view login, std::string_view password) {
+  const Digest presented = digest(login, password);
+  std::lock_guard lock(mutex);
+  auto found = verified.find(passwordHash);
+  if (found == verified.end()) return false;
+  if (Clock::now() >= found->second.until) {
+    verified.erase(found);
+    return false;
   }
+  return sodium_memcmp(found->second.digest.data(), presented.data(), presented.size()) == 0;
+}
+
+bool PasswordVerifier::verify(const std::string& passwordHash, std::string_view login, std::string_view password) {
+  if (remembers(passwordHash, login, password)) return true;
   // A miss, or a different password: the full check, so guessing never gets cheaper.
   if (!argon2Verify(passwordHash, password)) return false;
+  const Digest presented = digest(login, password);
   std::lock_guard lock(mutex);
   if (verified.size() >= kMaxRemembered) verified.clear();
-  verified[passwordHash] = presented;
+  verified[passwordHash] = {presented, Clock::now() + rememberedFor};
   return true;
+}
+
+void PasswordVerifier::forget(const std::string& passwordHash) {
+  std::lock_guard lock(mutex);
+  verified.erase(passwordHash);
 }
 
 PasswordRecord PasswordVerifier::makeRecord(std::string_view password) {

@@ -2,6 +2,7 @@
 // Password storage and checks: argon2id hashes (libsodium), the MD5 pass hash that the
 // application's links to the web pages carry, and constant-time comparisons.
 #include <array>
+#include <chrono>
 #include <mutex>
 #include <semaphore>
 #include <string>
@@ -24,14 +25,24 @@ std::string md5Hex(std::string_view bytes);
 // Equal-length texts compared without an early exit; different lengths are unequal.
 bool sameSecret(std::string_view a, std::string_view b);
 
-// Checks passwords against argon2id hashes. A successful check is remembered as a keyed digest of
-// the password (key random per process, nothing stored in the clear), so an account that signs in
-// many times pays for argon2id once; a new password gives a new hash and so a new entry.
-// At most two argon2id computations run at once, which bounds their memory.
+// Checks passwords against argon2id hashes. A successful check is remembered for a short time as a
+// keyed digest of the login and password presented (key random per process, nothing stored in the
+// clear), filed under the account's stored hash, so an account that signs in many times pays for
+// argon2id once in a while. A failed check is never remembered. The account's hash is read from the
+// store on every request, so a new password (set through any process) misses at once; a sign-out
+// forgets the account in this process, and other processes sharing the store forget it when the
+// time runs out. At most two argon2id computations run at once, which bounds their memory.
 class PasswordVerifier {
  public:
-  PasswordVerifier();
-  bool verify(const std::string& passwordHash, std::string_view password);
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::seconds kRememberedFor{60};
+
+  explicit PasswordVerifier(Clock::duration rememberedFor = kRememberedFor);
+  bool verify(const std::string& passwordHash, std::string_view login, std::string_view password);
+  // Whether a check of these credentials against this hash succeeded within the time.
+  bool remembers(const std::string& passwordHash, std::string_view login, std::string_view password);
+  // Drops what is remembered for the account of this hash (its sign-out).
+  void forget(const std::string& passwordHash);
   // A new password's record, hashed under the same bound as the checks.
   PasswordRecord makeRecord(std::string_view password);
   // Does the work of a failed check, so an unknown login answers as slowly as a wrong password.
@@ -39,13 +50,18 @@ class PasswordVerifier {
 
  private:
   using Digest = std::array<unsigned char, 32>;
-  Digest digest(std::string_view password) const;
+  struct Remembered {
+    Digest digest;
+    Clock::time_point until;
+  };
+  Digest digest(std::string_view login, std::string_view password) const;
   bool argon2Verify(const std::string& passwordHash, std::string_view password);
 
   std::array<unsigned char, 32> key{};
   std::string decoyHash;
+  Clock::duration rememberedFor;
   std::mutex mutex;
-  std::unordered_map<std::string, Digest> verified;
+  std::unordered_map<std::string, Remembered> verified;
   std::counting_semaphore<2> slots{2};
 };
 

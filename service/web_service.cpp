@@ -175,7 +175,7 @@ WebService::Caller WebService::authenticate(const std::string& login, const std:
     signInLimits.failed(normalized, address);
     return {true, std::nullopt};
   }
-  if (!verifier.verify(account->passwordHash, password)) {
+  if (!verifier.verify(account->passwordHash, normalized, password)) {
     signInLimits.failed(normalized, address);
     return {true, std::nullopt};
   }
@@ -267,6 +267,8 @@ std::optional<WebService::MarksRequest> WebService::readMarksRequest(const httpl
   if (caller.refused) return fail(403, "1");
   if (!caller.account && request.deviceKey.empty()) return fail(400, "A guest needs a device key (\"imei\")");
   if (caller.account) request.accountId = caller.account->id;
+  // A signed-out account's next request pays the full check again.
+  if (request.logout && caller.account) verifier.forget(caller.account->passwordHash);
   request.owner = request.accountId ? accountOwner(*request.accountId) : deviceOwner(request.deviceKey);
   return request;
 }
@@ -290,6 +292,11 @@ WebService::MarksOutcome WebService::storeMarks(const MarksRequest& request) {
     recordDue = !request.deviceKey.empty() && deviceNeedsRecord(tx, request.deviceKey, std::nullopt, request.accountId);
   }
   if (improving.empty() && !recordDue && !request.logout) return outcome;
+  // Rows are written in one order by every request, so two writers of one account (in two processes
+  // on PostgreSQL) never wait for each other in a cycle.
+  std::sort(improving.begin(), improving.end(), [](const Mark& a, const Mark& b) {
+    return std::pair(a.collection, a.task) < std::pair(b.collection, b.task);
+  });
 
   Transaction tx(db, Transaction::Kind::Write);
   outcome.stored = mergeMarks(tx, request.owner, improving);

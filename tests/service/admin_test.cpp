@@ -133,6 +133,7 @@ TEST_F(ServiceTest, ImportRefusesBrokenMetadataAndPackages) {
 }
 
 TEST_F(ServiceTest, DatabaseIsVersionedAndInWalMode) {
+  if (onPostgresql()) GTEST_SKIP() << "the SQLite file's own settings";
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2((data() / "brinzola.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   const auto single = [&](const char* sql) {

@@ -73,8 +73,7 @@ TEST_F(ServiceTest, RefusesUnknownLoginsAndWrongPasswords) {
 }
 
 TEST_F(ServiceTest, RepeatedFailedSignInsAreRefusedUncheckedForAWhile) {
-  service.reset();
-  service = std::make_unique<ServiceProcess>(data(), std::vector<std::string>{"--sign-in-limit", "3"});
+  restartService({"--sign-in-limit", "3"});
   for (int i = 0; i < 3; ++i) EXPECT_EQ(catalogue(kDemoLogin, "wrong-password"), (json{{"PRIZNAK", "1"}}));
   // The account's limit is reached: even its right password waits, on every endpoint.
   const json held = catalogue(kDemoLogin, kDemoPassword);

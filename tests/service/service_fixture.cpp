@@ -12,8 +12,19 @@ std::string marksText(const std::string& code, const std::vector<std::pair<std::
 
 void ServiceTest::SetUp() {
   setenv("BRINZOLA_DEMO_PASSWORD", kDemoPassword, 1);
-  service = std::make_unique<ServiceProcess>(
-      data(), std::vector<std::string>{"--demo", "--demo-content", (tmp.path / "no-content").string()});
+  scratch = ScratchDatabase::createIfConfigured();
+  service = startPeer({"--demo", "--demo-content", (tmp.path / "no-content").string()});
+}
+
+void ServiceTest::restartService(const std::vector<std::string>& extra) {
+  service.reset();
+  service = startPeer(extra);
+}
+
+std::unique_ptr<ServiceProcess> ServiceTest::startPeer(const std::vector<std::string>& extra) {
+  std::vector<std::string> options = storeOptions(scratch.get());
+  options.insert(options.end(), extra.begin(), extra.end());
+  return std::make_unique<ServiceProcess>(data(), options);
 }
 
 httplib::Result ServiceTest::getBooks(const std::string& login, const std::string& pass, const std::string& imei,
@@ -29,11 +40,22 @@ nlohmann::json ServiceTest::catalogue(const std::string& login, const std::strin
   return nlohmann::json::parse(res->body);
 }
 
-httplib::Result ServiceTest::check(const std::string& login, const std::string& pass, const std::string& imei,
-                                   const std::string& text, const std::string& logout) {
-  return service->client().Post(
+httplib::Result postCheck(const ServiceProcess& to, const std::string& login, const std::string& pass,
+                          const std::string& imei, const std::string& text, const std::string& logout) {
+  return to.client().Post(
       "/bookreader/check-uncript",
       httplib::Params{{"login", login}, {"pass", pass}, {"imei", imei}, {"text", text}, {"logout", logout}});
+}
+
+httplib::Result postUpload(const ServiceProcess& to, const std::string& login, const std::string& pass,
+                           const std::string& imei, const std::string& text) {
+  return to.client().Post("/bookreader/update-uncript",
+                          httplib::Params{{"login", login}, {"pass", pass}, {"imei", imei}, {"text", text}});
+}
+
+httplib::Result ServiceTest::check(const std::string& login, const std::string& pass, const std::string& imei,
+                                   const std::string& text, const std::string& logout) {
+  return postCheck(*service, login, pass, imei, text, logout);
 }
 
 nlohmann::json ServiceTest::checkJson(const std::string& login, const std::string& pass, const std::string& imei,
@@ -46,11 +68,12 @@ nlohmann::json ServiceTest::checkJson(const std::string& login, const std::strin
 
 httplib::Result ServiceTest::upload(const std::string& login, const std::string& pass, const std::string& imei,
                                     const std::string& text) {
-  return service->client().Post("/bookreader/update-uncript",
-                                httplib::Params{{"login", login}, {"pass", pass}, {"imei", imei}, {"text", text}});
+  return postUpload(*service, login, pass, imei, text);
 }
 
 CommandResult ServiceTest::admin(std::vector<std::string> args, const std::string& input) {
+  const auto store = storeOptions(scratch.get());
+  args.insert(args.begin(), store.begin(), store.end());
   args.insert(args.begin(), {"admin", "--data", data().string()});
   return runService(args, input);
 }

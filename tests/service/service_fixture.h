@@ -1,5 +1,7 @@
 #pragma once
-// A fresh service with the built-in demo data for each test, and the requests the tests send.
+// A fresh service with the built-in demo data for each test, on a fresh store (SQLite, or
+// PostgreSQL when the test cluster is configured), and the requests the tests send.
+#include "scratch_database.h"
 #include "service_process.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +18,20 @@ inline constexpr const char* kDemoPassword = "test-demo-pass";
 // {"books": [{"book_ID": code, "task": [{"task_ID": task, "mark": mark}]}]} with text values.
 std::string marksText(const std::string& code, const std::vector<std::pair<std::string, std::string>>& tasks);
 
+// The account check and the results upload sent to a given service process.
+httplib::Result postCheck(const ServiceProcess& to, const std::string& login, const std::string& pass,
+                          const std::string& imei, const std::string& text, const std::string& logout = "false");
+httplib::Result postUpload(const ServiceProcess& to, const std::string& login, const std::string& pass,
+                           const std::string& imei, const std::string& text);
+
 class ServiceTest : public ::testing::Test {
  protected:
   void SetUp() override;
+  // Stops the test's service and starts it again on the same data with `extra` options.
+  void restartService(const std::vector<std::string>& extra);
+  // Another service process on the same store and data folder.
+  std::unique_ptr<ServiceProcess> startPeer(const std::vector<std::string>& extra = {});
+  bool onPostgresql() const { return scratch != nullptr; }
 
   httplib::Result getBooks(const std::string& login, const std::string& pass, const std::string& imei = "dev-1",
                            const std::string& path = "/bookreader/get-books/");
@@ -34,6 +47,7 @@ class ServiceTest : public ::testing::Test {
   std::filesystem::path data() const { return tmp.path / "data"; }
 
   TempFolder tmp;
+  std::unique_ptr<ScratchDatabase> scratch;
   std::unique_ptr<ServiceProcess> service;
 };
 
