@@ -2,6 +2,7 @@
 #include "zapusk.h"
 
 #include "dani/books_repository.h"
+#include "dani/pakety.h"
 #include "dani/rezultaty.h"
 #include "dani/shov.h"
 #include "platform/encrypted_store.h"
@@ -114,6 +115,8 @@ std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {
     setBooksRepository(&repository);
     static ResultsMap results = repository.daiRezultaty();
     setStore(&results);
+    // What an install, update or deletion cut short left below the packages folder.
+    prybratyPerervane(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
 
     // Step 3.
     ustanovyEkran();

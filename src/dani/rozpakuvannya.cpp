@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSet>
 #include <zip.h>
 
@@ -10,6 +11,48 @@ constexpr qsizetype chunkSize = 256 * 1024;
 constexpr qsizetype trimmedTail = 6;
 
 QString zipErrorText(zip_error_t* error) { return QString::fromUtf8(zip_error_strerror(error)); }
+
+// Why bytes could not be opened as an archive; bytes that do not start as a zip archive does
+// (an error page saved instead of the package, for instance) are quoted.
+QString openFailure(const QByteArray& start, const QString& zipText) {
+    if (start.startsWith("PK")) return "the archive is damaged or incomplete (" + zipText + ")";
+    QString quoted = QString::fromUtf8(start.left(40)).simplified();
+    for (QChar& c : quoted)
+        if (!c.isPrint()) c = u'?';
+    return "it is no zip archive, it begins with \"" + quoted + "\"";
+}
+
+// Counts what an unpack puts on the disk against its bounds.
+class Budget {
+public:
+    explicit Budget(const MezhiRozpakovky& mezhi) : mezhi(mezhi) {}
+
+    void bytes(qint64 size) {
+        written += size;
+        if (written > mezhi.maxBytes) throw tooLarge();
+    }
+    // Before anything is written: what the archive's directory declares.
+    void declared(zip_t* archive, zip_int64_t count) const {
+        if (count > mezhi.maxEntries)
+            throw ArchiveError("The package holds " + QString::number(count) + " files and folders, more than "
+                               + QString::number(mezhi.maxEntries) + "; refused.");
+        qint64 total = 0;
+        for (zip_int64_t i = 0; i < count; ++i) {
+            zip_stat_t stat;
+            if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) continue;
+            if (stat.size > zip_uint64_t(mezhi.maxBytes) || (total += qint64(stat.size)) > mezhi.maxBytes) throw tooLarge();
+        }
+    }
+
+private:
+    ArchiveError tooLarge() const {
+        return ArchiveError("The package unpacks to more than " + QLocale::c().formattedDataSize(mezhi.maxBytes, 0)
+                            + "; refused.");
+    }
+
+    const MezhiRozpakovky& mezhi;
+    qint64 written = 0;
+};
 
 bool isLink(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t system = 0;
@@ -32,7 +75,7 @@ QString resolve(const QString& root, QString name) {
 // first "s" on behind one "<", without the last 6 bytes. Works chunk by chunk.
 class EntryWriter {
 public:
-    EntryWriter(QFile& file, bool sceneTrim) : file(file), sceneTrim(sceneTrim) {}
+    EntryWriter(QFile& file, bool sceneTrim, Budget& budget) : file(file), sceneTrim(sceneTrim), budget(budget) {}
 
     void write(const char* data, qsizetype size) {
         if (!sceneTrim) {
@@ -61,11 +104,13 @@ public:
 
 private:
     void put(const char* data, qsizetype size) {
+        budget.bytes(size);
         if (file.write(data, size) != size) throw ArchiveError("Cannot write file " + file.fileName());
     }
 
     QFile& file;
     bool sceneTrim;
+    Budget& budget;
     bool markupStarted = false;
     QByteArray held;  // the bytes that may still be the last 6
 };
@@ -74,13 +119,14 @@ struct ZipFileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-void writeEntry(zip_t* archive, zip_uint64_t index, const QString& name, const QString& path, QByteArray& buffer) {
+void writeEntry(zip_t* archive, zip_uint64_t index, const QString& name, const QString& path, QByteArray& buffer,
+                Budget& budget) {
     std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(archive, index, 0));
     if (!entry) throw ArchiveError("Cannot read entry " + name + ": " + zipErrorText(zip_get_error(archive)));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw ArchiveError("Cannot create file " + path);
-    EntryWriter writer(file, name.contains("html_file"));
+    EntryWriter writer(file, name.contains("html_file"), budget);
     for (;;) {
         const zip_int64_t read = zip_fread(entry.get(), buffer.data(), zip_uint64_t(buffer.size()));
         if (read < 0) throw ArchiveError("Cannot read entry " + name + ": " + zipErrorText(zip_file_get_error(entry.get())));
@@ -99,7 +145,9 @@ ZipArchive ZipArchive::openFile(const QString& path) {
     if (!opened) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
-        const QString text = zipErrorText(&error);
+        QFile file(path);
+        const QByteArray start = file.open(QIODevice::ReadOnly) ? file.read(64) : QByteArray("PK");
+        const QString text = openFailure(start, zipErrorText(&error));
         zip_error_fini(&error);
         throw ArchiveError("Cannot open archive " + path + ": " + text);
     }
@@ -117,7 +165,7 @@ ZipArchive ZipArchive::fromBytes(const QByteArray& bytes) {
     zip_t* opened = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
     if (!opened) {
         if (source) zip_source_free(source);
-        const QString text = zipErrorText(&error);
+        const QString text = openFailure(bytes.left(64), zipErrorText(&error));
         zip_error_fini(&error);
         throw ArchiveError("Cannot open archive: " + text);
     }
@@ -126,7 +174,7 @@ ZipArchive ZipArchive::fromBytes(const QByteArray& bytes) {
     return result;
 }
 
-void rozpakyiArxiv(const ZipArchive& archive, const QString& folder) {
+void rozpakyiArxiv(const ZipArchive& archive, const QString& folder, const MezhiRozpakovky& mezhi) {
     zip_t* zip = archive.handle();
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
     QSet<QString> madeFolders;
@@ -137,6 +185,8 @@ void rozpakyiArxiv(const ZipArchive& archive, const QString& folder) {
     };
     QByteArray buffer(chunkSize, Qt::Uninitialized);
     const zip_int64_t count = zip_get_num_entries(zip, 0);
+    Budget budget(mezhi);
+    budget.declared(zip, count);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = zip_uint64_t(i);
         const char* rawName = zip_get_name(zip, index, ZIP_FL_ENC_GUESS);
@@ -150,6 +200,6 @@ void rozpakyiArxiv(const ZipArchive& archive, const QString& folder) {
             continue;
         }
         makeFolder(path.left(path.lastIndexOf('/')));
-        writeEntry(zip, index, name, path, buffer);
+        writeEntry(zip, index, name, path, buffer, budget);
     }
 }

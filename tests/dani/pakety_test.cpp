@@ -131,3 +131,15 @@ TEST_F(Packages, InstalledVersionIsZeroWithoutAReadableFile) {
     file.close();
     EXPECT_EQ(vstanovlenaVersia(cache.path(), "5"), 0);
 }
+
+TEST_F(Packages, StartUpPutsBackAPackageMovedAsideAndDeletesWhatInterruptedWorkLeft) {
+    for (const char* folder : {"/stara5/materials", "/6/materials", "/stara6", "/tmp7/materials", "/8"}) QDir().mkpath(igry() + folder);
+    writeAll(igry() + "/stara5/versia.txt", "1.0");
+    writeAll(igry() + "/6/versia.txt", "2.0");
+    writeAll(igry() + "/7.zip", "part of a download");
+    writeAll(igry() + "/7.log", "why");
+    prybratyPerervane(cache.path());
+    EXPECT_EQ(QDir(igry()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"5", "6", "7.log", "8"}));
+    EXPECT_EQ(readAll(igry() + "/5/versia.txt"), "1.0");
+    EXPECT_EQ(readAll(igry() + "/6/versia.txt"), "2.0");
+}

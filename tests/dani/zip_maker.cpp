@@ -36,3 +36,65 @@ QByteArray zipBytes(const std::vector<ZipEntry>& entries) {
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
+
+namespace {
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void put16(QByteArray& out, quint16 value) { out.append(char(value & 0xff)).append(char(value >> 8)); }
+void put32(QByteArray& out, quint32 value) {
+    put16(out, quint16(value & 0xffff));
+    put16(out, quint16(value >> 16));
+}
+}  // namespace
+
+QByteArray storedZipBytes(const std::vector<ZipEntry>& entries) {
+    QByteArray out, directory;
+    for (const ZipEntry& entry : entries) {
+        const QByteArray name = entry.name.toUtf8();
+        const quint32 offset = quint32(out.size()), crc = crc32(entry.data), size = quint32(entry.data.size());
+        put32(out, 0x04034b50);
+        put16(out, 20);
+        put16(out, 0x0800);  // UTF-8 names
+        put16(out, 0);       // stored
+        put32(out, 0);       // time and date
+        put32(out, crc);
+        put32(out, size);
+        put32(out, size);
+        put16(out, quint16(name.size()));
+        put16(out, 0);
+        out += name + entry.data;
+
+        put32(directory, 0x02014b50);
+        put16(directory, 0x0314);  // made on Unix, so links are told apart
+        put16(directory, 20);
+        put16(directory, 0x0800);
+        put16(directory, 0);
+        put32(directory, 0);
+        put32(directory, crc);
+        put32(directory, size);
+        put32(directory, size);
+        put16(directory, quint16(name.size()));
+        put32(directory, 0);  // extra and comment lengths
+        put32(directory, 0);  // disk number and internal attributes
+        put32(directory, (entry.link ? 0120777u : 0100644u) << 16);
+        put32(directory, offset);
+        directory += name;
+    }
+    const quint32 directoryOffset = quint32(out.size());
+    out += directory;
+    put32(out, 0x06054b50);
+    put32(out, 0);
+    put16(out, quint16(entries.size()));
+    put16(out, quint16(entries.size()));
+    put32(out, quint32(directory.size()));
+    put32(out, directoryOffset);
+    put16(out, 0);
+    return out;
+}

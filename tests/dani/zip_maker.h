@@ -12,3 +12,5 @@ struct ZipEntry {
 
 void writeZip(const QString& path, const std::vector<ZipEntry>& entries);
 QByteArray zipBytes(const std::vector<ZipEntry>& entries);
+// The entries stored as they are, written byte by byte: unlike zipBytes, names may repeat.
+QByteArray storedZipBytes(const std::vector<ZipEntry>& entries);

@@ -140,10 +140,11 @@ Pane {
         visible: running
     }
 
-    // Why the last install failed; a tap tries again.
+    // Why the last install or update failed (an installed card keeps its older version); a tap on
+    // a card not installed tries again.
     Label {
         objectName: "prychyna"
-        visible: !kartka.chekaie && !kartka.ustanovleno && kartka.prychyna !== ""
+        visible: !kartka.chekaie && kartka.prychyna !== ""
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -184,7 +184,9 @@ void EkranIgorStan::zapustyty(int kod, StanUstanovky stan, QFuture<bool> robota)
             installed = done.result();
         } catch (const std::exception&) {
         }
-        model.stany[kod] = installed ? StanUstanovky::Ustanovleno : StanUstanovky::NeUstanovleno;
+        // What the disk holds: a failed update keeps the older package.
+        model.stany[kod] = perevirUstanovku(cacheDir(), QString::number(kod)) ? StanUstanovky::Ustanovleno
+                                                                              : StanUstanovky::NeUstanovleno;
         // A failure says why on the card, unless the child stopped the download.
         if (const PostupPtr postup = model.postupy.take(kod); !installed && postup && !postup->skasovano)
             model.prychyny[kod] = prychynaNevdachi(cacheDir(), QString::number(kod));
