@@ -6,6 +6,7 @@
 #include "data_folder.h"
 #include "database.h"
 #include "results.h"
+#include "store_copy.h"
 
 #include <charconv>
 #include <ctime>
@@ -32,7 +33,9 @@ const char* kAdminUsage =
     "  free CODE on|off\n"
     "  homework set LOGIN CODE TASK [VALUE] | homework clear LOGIN CODE TASK\n"
     "  results LOGIN\n"
-    "  devices LOGIN\n";
+    "  devices LOGIN\n"
+    "  copy-to postgresql://... | copy-to DIR     every record into a new, empty store (DIR: a data folder,\n"
+    "                                             which also gets the packages and covers)\n";
 
 std::int64_t number(const std::string& text, const char* what) {
   std::int64_t value = 0;
@@ -117,6 +120,9 @@ class Admin {
     } else if (command == "devices") {
       need(2, 2);
       listDevices(a[1]);
+    } else if (command == "copy-to") {
+      need(2, 2);
+      copyTo(a[1]);
     } else {
       throw UsageError("unknown command " + command);
     }
@@ -202,6 +208,30 @@ class Admin {
     while (devices->step())
       out << devices->text(0) << '\t' << devices->text(1) << "\tfirst=" << isoTime(devices->integer(2))
           << "\tlast=" << isoTime(devices->integer(3)) << '\n';
+  }
+
+  void copyTo(const std::string& target) {
+    std::optional<DataFolder> folder;
+    StoreLocation location;
+    if (isPostgresqlUrl(target)) {
+      location.databaseUrl = target;
+    } else {
+      folder = DataFolder{target};
+      folder->create();
+      location.sqliteFile = folder->database();
+    }
+    const auto destination = openDatabase(location);
+    for (const CopiedTable& table : copyStore(db, *destination))
+      out << "copied " << table.rows << ' ' << table.name << '\n';
+    if (folder) {
+      const auto options = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+      std::filesystem::copy(data.packages(), folder->packages(), options);
+      std::filesystem::copy(data.covers(), folder->covers(), options);
+      out << "copied the packages and covers to " << folder->root.string() << '\n';
+    } else {
+      out << "the packages and covers stay in " << data.root.string() << ": serve with --data " << data.root.string()
+          << " --database URL\n";
+    }
   }
 
   const DataFolder& data;

@@ -60,11 +60,15 @@ class Connection {
   virtual int changes() const = 0;
 };
 
+class Transaction;
+
 class Database {
  public:
   virtual ~Database() = default;
   // Whether the store held no schema before this object opened it (a new store).
   bool created() const { return createdHere; }
+  // After rows were written with ids of their own (a copy), new accounts take ids above them.
+  virtual void continueIdentities(Transaction&) {}
 
  protected:
   friend class Transaction;

@@ -178,6 +178,10 @@ PostgresqlDatabase::PostgresqlDatabase(std::string url, std::size_t maxConnectio
 
 PostgresqlDatabase::~PostgresqlDatabase() = default;
 
+void PostgresqlDatabase::continueIdentities(Transaction& tx) {
+  tx.exec("SELECT setval(pg_get_serial_sequence('accounts', 'id'), coalesce(max(id), 0) + 1, false) FROM accounts");
+}
+
 pg_conn* PostgresqlDatabase::connect() {
   pg_conn* connection = PQconnectdb(url.c_str());
   if (PQstatus(connection) != CONNECTION_OK) {

@@ -19,6 +19,7 @@ class PostgresqlDatabase : public Database {
  public:
   explicit PostgresqlDatabase(std::string url, std::size_t maxConnections = 16);
   ~PostgresqlDatabase() override;
+  void continueIdentities(Transaction& tx) override;
 
  protected:
   std::unique_ptr<Connection> acquire() override;
