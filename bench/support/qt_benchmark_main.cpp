@@ -1,8 +1,8 @@
 // Runs the benchmarks of the program inside a QGuiApplication (offscreen unless a platform is set),
-// since painting, fonts and images need one.
-#include <QGuiApplication>
+// since painting, fonts and images need one, and prints the ratios of the declared peer pairs.
+#include "peer_ratio.h"
 
-#include <benchmark/benchmark.h>
+#include <QGuiApplication>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -10,7 +10,9 @@ int main(int argc, char** argv) {
     }
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    PeerRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Parse + resolve of the benchmark scene against Qt SVG's load of the same bytes.
 // Both start from the file's bytes held in memory.
+#include "peer_ratio.h"
 #include "svg/svg_parser.h"
 
 #include <QFile>
@@ -52,4 +53,6 @@ void BM_QSvgRendererLoad(benchmark::State& state)
 BENCHMARK(BM_BrinzolaParse)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BrinzolaParseResolve)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(BM_QSvgRendererLoad)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+const PeerRatio parseRatio("BM_BrinzolaParse", "BM_QSvgRendererLoad");
+const PeerRatio parseResolveRatio("BM_BrinzolaParseResolve", "BM_QSvgRendererLoad");
 }  // namespace

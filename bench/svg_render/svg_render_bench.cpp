@@ -1,11 +1,14 @@
 // Speed of the SVG engine on the shared benchmark scene at 1366 x 768: parse + build + first
-// paint against QSvgRenderer's load + render of the same file, and the drag path.
+// paint against QSvgRenderer's load + render of the same file, and the drag frame: one group
+// moved, the image rebuilt and the stage repainted where it changed, as the image component does.
+#include "peer_ratio.h"
 #include "svg/render/canvas.h"
 #include "svg/render/raster_cache.h"
 #include "svg/render/scaling_transform.h"
 #include "svg/render/svg_dom_manager.h"
 #include "svg/svg_group.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSvgRenderer>
 
@@ -57,6 +60,7 @@ void BM_QSvgRendererLoadRender(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QSvgRendererLoadRender)->Unit(benchmark::kMillisecond);
+const PeerRatio firstPaintRatio("BM_ParseBuildFirstPaint", "BM_QSvgRendererLoadRender");
 
 void BM_PaintBuiltImage(benchmark::State& state) {
     const ScalableImagePtr image = ScalableImage::fromSvgString(QString::fromUtf8(sceneBytes()), quiet);
@@ -117,4 +121,42 @@ void BM_DragBuildPaint(benchmark::State& state) {
     state.counters["cacheMB"] = double(cache.bytesUsed()) / (1 << 20);
 }
 BENCHMARK(BM_DragBuildPaint)->Unit(benchmark::kMillisecond);
+
+// The whole drag frame: the stage keeps its last picture and is repainted only where the new
+// image differs, as Qt Quick repaints the part of a painted item that was marked changed.
+void BM_DragFrame(benchmark::State& state) {
+    DragScene scene;
+    RasterCache cache;
+    QImage target(kStage, QImage::Format_ARGB32_Premultiplied);
+    paintInto(target, *scene.manager->build(), &cache);
+    double pixels = 0;
+    double buildSeconds = 0;
+    double frameSeconds = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        scene.move();
+        const std::shared_ptr<ScalableImageDag> image = scene.manager->build();
+        buildSeconds += double(clock.nsecsElapsed()) * 1e-9;
+        const QRegion changed = cache.changedArea(image->renderables()).value_or(QRegion(target.rect()));
+        QPainter painter(&target);
+        painter.setClipRegion(changed);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(changed.boundingRect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        Canvas canvas(painter);
+        ScalingTransform(QSizeF(kStage), image->viewport()).applyToCanvas(canvas);
+        image->paint(canvas, &cache);
+        for (const QRect& rect : changed) {
+            pixels += double(rect.width()) * rect.height();
+        }
+        painter.end();
+        frameSeconds += double(clock.nsecsElapsed()) * 1e-9;
+    }
+    state.counters["changedPixels"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+    state.counters["buildMs"] = benchmark::Counter(buildSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["paintMs"] = benchmark::Counter((frameSeconds - buildSeconds) * 1e3, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond);
 }  // namespace

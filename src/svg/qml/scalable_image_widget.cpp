@@ -46,14 +46,38 @@ void ScalableImageWidget::show(ScalableImagePtr image) {
     if (shown) {
         shown->unprepareImages();
     }
+    const std::optional<QRect> changed = changedItemArea(image);
     shown = std::move(image);
-    rasters.clear();
+    if (!shown) {
+        rasters.clear();
+    }
     if (lookup_) {
         lookup_->lookup().setImage(shown);
     }
     updateImplicitSize();
     emit imageChanged();
-    update();
+    if (!changed) {
+        update();
+    } else if (!changed->isEmpty()) {
+        update(*changed);
+    }
+}
+
+std::optional<QRect> ScalableImageWidget::changedItemArea(const ScalableImagePtr& image) const {
+    const auto* next = dynamic_cast<const ScalableImageBase*>(image.get());
+    if (!next || !shown || next->viewport() != shown->viewport() || QSizeF(width(), height()) != paintedSize) {
+        return std::nullopt;
+    }
+    const std::optional<QRegion> changed = rasters.changedArea(next->renderables());
+    bool invertible = false;
+    const QTransform deviceToItem = itemToDevice.inverted(&invertible);
+    if (!changed || !invertible) {
+        return std::nullopt;
+    }
+    if (changed->isEmpty()) {
+        return QRect();
+    }
+    return deviceToItem.mapRect(QRectF(changed->boundingRect())).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void ScalableImageWidget::setImage(const ScalableImageRef& image) {
@@ -154,7 +178,8 @@ void ScalableImageWidget::paint(QPainter* painter) {
         return;
     }
     const QSizeF size(width(), height());
-    painter->setClipRect(QRectF(QPointF(0, 0), size));
+    // Qt Quick clips the painter to the part being repainted; keep that clip.
+    painter->setClipRect(QRectF(QPointF(0, 0), size), Qt::IntersectClip);
     const ScalingTransform transform(size, shown->viewport());
     if (lookup_) {
         lookup_->lookup().setTransform(transform);
@@ -162,6 +187,8 @@ void ScalableImageWidget::paint(QPainter* painter) {
     }
     painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     Canvas canvas(*painter);
+    itemToDevice = canvas.deviceTransform();
+    paintedSize = size;
     transform.applyToCanvas(canvas);
     shown->paint(canvas, &rasters);
 }

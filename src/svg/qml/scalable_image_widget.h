@@ -74,6 +74,9 @@ private:
     void show(ScalableImagePtr image);
     void showLoaded(const QFuture<ScalableImagePtr>& load);
     void setLoading(bool loading);
+    // The part of the item in which `image` would look different from the last paint; none when
+    // all of it may (another placement, or nothing painted yet).
+    std::optional<QRect> changedItemArea(const ScalableImagePtr& image) const;
     void updateImplicitSize();
 
     ScalableImagePtr shown;
@@ -84,6 +87,9 @@ private:
     QPointer<ExportedIDLookupHandle> lookup_;
     bool loading_ = false;
     RasterCache rasters;
+    // The placement of the last paint: the item's size and its mapping to device pixels.
+    QSizeF paintedSize;
+    QTransform itemToDevice;
 };
 
 // Registers the components as the QML module "Brinzola.Svg" 1.0.

@@ -28,6 +28,7 @@ Canvas::Canvas(QPainter& root, SvgWarn warn)
     rootToDevice = QTransform::fromScale(dpr, dpr);
     world = root.worldTransform() * rootToDevice;
     clip = deviceRectOf(root.device());
+    extent = clip;
     if (root.hasClipping()) {
         clip &= root.clipBoundingRect().toAlignedRect().isEmpty()
                     ? QRect()
@@ -56,12 +57,12 @@ void Canvas::applyWorld() {
 }
 
 void Canvas::save() {
-    stack.push_back({false, world, clip});
+    stack.push_back({false, world, clip, extent});
     top().painter->save();
 }
 
 void Canvas::saveLayer(const std::optional<QRectF>& bounds, const LayerPaint& paint) {
-    stack.push_back({true, world, clip});
+    stack.push_back({true, world, clip, extent});
     QRect area = bounds ? deviceArea(world.mapRect(*bounds), clip) : clip;
     const qint64 limit = SvgLimits::current().maxLayerBytes;
     if (!area.isEmpty() && layerBytes + qint64(area.width()) * area.height() * 4 > limit) {
@@ -73,6 +74,7 @@ void Canvas::saveLayer(const std::optional<QRectF>& bounds, const LayerPaint& pa
         // clip, so that layers inside it stay tiny too.
         area = QRect(-1000000, -1000000, 1, 1);
         clip = QRect();
+        extent = QRect();
     }
     layerBytes += qint64(area.width()) * area.height() * 4;
     auto layer = std::make_unique<Surface>();
@@ -105,6 +107,7 @@ void Canvas::restore() {
     }
     world = entry.world;
     clip = entry.clip;
+    extent = entry.extent;
 }
 
 void Canvas::restoreToCount(int count) {
@@ -150,8 +153,11 @@ bool Canvas::takeDashes(double count) {
 
 void Canvas::clipRect(const QRectF& rect) {
     top().painter->setClipRect(rect, Qt::IntersectClip);
-    const QRectF within = world.mapRect(rect).intersected(QRectF(clip));
+    const QRectF mapped = world.mapRect(rect);
+    const QRectF within = mapped.intersected(QRectF(clip));
     clip = within.isEmpty() ? QRect() : within.toAlignedRect() & clip;
+    const QRectF reach = mapped.intersected(QRectF(extent));
+    extent = reach.isEmpty() ? QRect() : reach.toAlignedRect() & extent;
 }
 
 QImage* Canvas::surfaceImage(Surface& surface) {

@@ -60,6 +60,9 @@ public:
     QTransform deviceTransform() const { return world; }
     // The current clip, in device pixels of the bottom surface.
     QRect deviceClip() const { return clip; }
+    // The device pixels the canvas may reach by its own clips, whatever clip its painter had
+    // when the canvas was made (such as the part of a picture being repainted).
+    QRect deviceExtent() const { return extent; }
     // A rectangle in current coordinates around all that can still show (empty when nothing can).
     QRectF visibleRect() const;
     // Gives the message to the warning callback unless it was given already.
@@ -81,6 +84,7 @@ private:
         bool layer = false;
         QTransform world;
         QRect clip;
+        QRect extent;
     };
     Surface& top() { return *surfaces.back(); }
     void applyWorld();
@@ -94,6 +98,7 @@ private:
     QTransform world;    // current transform to bottom-surface device pixels
     QTransform rootToDevice;  // the bottom painter's device mapping beyond its world transform
     QRect clip;
+    QRect extent;
     qint64 layerBytes = 0;  // pixels of the open layers
     double dashesLeft;
     SvgWarn warn;

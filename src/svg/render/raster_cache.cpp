@@ -2,6 +2,8 @@
 
 #include "svg/render/canvas.h"
 
+#include <algorithm>
+
 RasterCache::RasterCache(qint64 byteBudget) : budget(byteBudget) {}
 
 std::size_t RasterCache::RunHash::operator()(const std::vector<const SIRenderable*>& nodes) const {
@@ -16,15 +18,18 @@ void RasterCache::clear() {
     entries.clear();
     runs.clear();
     seen.clear();
+    lastPaint.clear();
+    painted = false;
     bytes = 0;
 }
 
+QRect RasterCache::deviceAreaOf(const SIRenderable& node) const {
+    const auto& bounds = node.paintBounds();
+    return bounds ? deviceArea(device.mapRect(*bounds), clip) : QRect();
+}
+
 bool RasterCache::rasterise(Canvas& canvas, const SIRenderablePtr& node, QRgb currentColor) {
-    const auto& bounds = node->paintBounds();
-    if (!bounds) {
-        return true;  // paints nothing
-    }
-    const QRect area = deviceArea(device.mapRect(*bounds), clip);
+    const QRect area = deviceAreaOf(*node);
     if (area.isEmpty()) {
         return true;
     }
@@ -54,10 +59,16 @@ bool RasterCache::rasterise(Canvas& canvas, const SIRenderablePtr& node, QRgb cu
 
 void RasterCache::paint(Canvas& canvas, const QList<SIRenderablePtr>& renderables, QRgb currentColor) {
     ++frame;
-    if (canvas.deviceTransform() != device || canvas.deviceClip() != clip) {
+    if (!painted || canvas.deviceTransform() != device || canvas.deviceExtent() != clip) {
         clear();
         device = canvas.deviceTransform();
-        clip = canvas.deviceClip();
+        clip = canvas.deviceExtent();
+        painted = true;
+    }
+    lastPaint.clear();
+    lastPaint.reserve(std::size_t(renderables.size()));
+    for (const SIRenderablePtr& node : renderables) {
+        lastPaint.push_back({node, deviceAreaOf(*node)});
     }
     // In the first paint at this transform every renderable is rasterised; later, only those
     // that were painted last time too, so a renderable that changes on every paint (a dragged
@@ -149,4 +160,69 @@ void RasterCache::dropUnused() {
             ++it;
         }
     }
+}
+
+namespace {
+// Marks the entries of `sequence` (values >= 0) that lie on one longest increasing subsequence.
+std::vector<bool> onLongestIncreasingRun(const std::vector<qsizetype>& sequence) {
+    std::vector<qsizetype> tails;  // indices into sequence: the smallest tail of each length
+    std::vector<qsizetype> before(sequence.size(), -1);
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        if (sequence[i] < 0) {
+            continue;
+        }
+        const auto at = std::lower_bound(tails.begin(), tails.end(), sequence[i],
+                                         [&](qsizetype t, qsizetype value) { return sequence[std::size_t(t)] < value; });
+        if (at != tails.begin()) {
+            before[i] = *(at - 1);
+        }
+        if (at == tails.end()) {
+            tails.push_back(qsizetype(i));
+        } else {
+            *at = qsizetype(i);
+        }
+    }
+    std::vector<bool> kept(sequence.size(), false);
+    for (qsizetype i = tails.empty() ? -1 : tails.back(); i >= 0; i = before[std::size_t(i)]) {
+        kept[std::size_t(i)] = true;
+    }
+    return kept;
+}
+}  // namespace
+
+std::optional<QRegion> RasterCache::changedArea(const QList<SIRenderablePtr>& renderables) const {
+    if (!painted) {
+        return std::nullopt;
+    }
+    // Each renderable of the new list takes the first unmatched equal one of the last paint.
+    std::unordered_map<SIRenderablePtr, std::vector<qsizetype>, SIRenderableHash, SIRenderableEqual> waiting;
+    for (qsizetype i = qsizetype(lastPaint.size()) - 1; i >= 0; --i) {
+        waiting[lastPaint[std::size_t(i)].node].push_back(i);
+    }
+    std::vector<qsizetype> matched(std::size_t(renderables.size()), -1);
+    std::vector<bool> kept(lastPaint.size(), false);
+    QRegion changed;
+    for (qsizetype j = 0; j < renderables.size(); ++j) {
+        const auto found = waiting.find(renderables[j]);
+        if (found != waiting.end() && !found->second.empty()) {
+            matched[std::size_t(j)] = found->second.back();
+            found->second.pop_back();
+        } else {
+            changed += deviceAreaOf(*renderables[j]);
+        }
+    }
+    // Matched renderables that keep their order keep their pixels; the others moved in the
+    // stacking order and change wherever they reach.
+    const std::vector<bool> inOrder = onLongestIncreasingRun(matched);
+    for (std::size_t j = 0; j < matched.size(); ++j) {
+        if (matched[j] >= 0 && inOrder[j]) {
+            kept[std::size_t(matched[j])] = true;
+        }
+    }
+    for (std::size_t i = 0; i < lastPaint.size(); ++i) {
+        if (!kept[i]) {
+            changed += lastPaint[i].area;
+        }
+    }
+    return changed;
 }

@@ -8,10 +8,16 @@
 // dropped as soon as a paint no longer uses it; the total stays within a byte budget. Runs of
 // consecutive renderables that all have rasters are also kept composed as one raster, so an
 // image in which one renderable changes costs two composites and the painting of that one.
+//
+// The cache also tells which device pixels a paint of other renderables would change against
+// the last paint (changedArea), so that a caller whose surface still holds that paint repaints
+// only there: a surface clipped by its painter to the changed area is painted through the cache
+// just as a whole one, and the rasters stay valid for the whole surface.
 #include "svg/render/si_renderable.h"
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QTransform>
 
 #include <unordered_map>
@@ -25,6 +31,10 @@ public:
     explicit RasterCache(qint64 byteBudget = 96ll << 20);
 
     void paint(Canvas& canvas, const QList<SIRenderablePtr>& renderables, QRgb currentColor);
+    // The device pixels in which painting `renderables` at the device transform and extent of
+    // the last paint gives another picture than the last paint did; none before the first paint.
+    // Pixels outside it are covered by the same renderables, in the same order, as before.
+    std::optional<QRegion> changedArea(const QList<SIRenderablePtr>& renderables) const;
     // Forgets every raster (for example once embedded pictures have been decoded).
     void clear();
     qint64 bytesUsed() const { return bytes; }
@@ -45,6 +55,11 @@ private:
     struct RunHash {
         std::size_t operator()(const std::vector<const SIRenderable*>& nodes) const;
     };
+    struct Placed {
+        SIRenderablePtr node;
+        QRect area;  // device pixels it may touch
+    };
+    QRect deviceAreaOf(const SIRenderable& node) const;
     bool rasterise(Canvas& canvas, const SIRenderablePtr& node, QRgb currentColor);
     // Draws the kept rasters of nodes [from, to) as one composed raster.
     void drawRun(Canvas& canvas, const QList<SIRenderablePtr>& nodes, qsizetype from, qsizetype to);
@@ -57,6 +72,9 @@ private:
     QRect clip;
     std::unordered_map<SIRenderablePtr, Entry, SIRenderableHash, SIRenderableEqual> entries;
     std::unordered_map<std::vector<const SIRenderable*>, Run, RunHash> runs;
+    // The top-level renderables of the last paint, in order.
+    std::vector<Placed> lastPaint;
+    bool painted = false;
     // Renderables painted directly in the last paint.
     std::unordered_set<SIRenderablePtr, SIRenderableHash, SIRenderableEqual> seen;
 };

@@ -1,8 +1,6 @@
 #include "svg/render/shape_paths.h"
 
 #include "svg/painter_path_builder.h"
-#include "svg/svg_group.h"
-#include "svg/svg_masked.h"
 
 PathKey pathKeyOf(const SvgPathMaker& shape) {
     switch (shape.kind()) {
@@ -95,18 +93,4 @@ bool isGroupKind(SvgNodeKind kind) {
 bool isShapeKind(SvgNodeKind kind) {
     return kind == SvgNodeKind::path || kind == SvgNodeKind::rect || kind == SvgNodeKind::ellipse ||
            kind == SvgNodeKind::poly;
-}
-
-void visitPaths(const SvgNode& node, const std::function<void(const PathKey&)>& visit) {
-    if (isGroupKind(node.kind())) {
-        for (const SvgNodePtr& child : static_cast<const SvgGroup&>(node).children) {
-            visitPaths(*child, visit);
-        }
-    } else if (isShapeKind(node.kind())) {
-        visit(pathKeyOf(static_cast<const SvgPathMaker&>(node)));
-    } else if (node.kind() == SvgNodeKind::masked) {
-        const auto& m = static_cast<const SvgMasked&>(node);
-        visitPaths(*m.child, visit);
-        visitPaths(*m.mask, visit);
-    }
 }

@@ -147,10 +147,25 @@ void SIGenericDagBuilder::warnSegmentLimit() {
     }
 }
 
+const CanvasPathPtr* SIGenericDagBuilder::knownPath(const PathKey& key) {
+    const auto found = paths.find(key);
+    if (found != paths.end()) {
+        return &found->second;
+    }
+    if (inherited.empty()) {
+        return nullptr;
+    }
+    auto carried = inherited.extract(key);
+    if (carried.empty()) {
+        return nullptr;
+    }
+    return &paths.insert(std::move(carried)).position->second;
+}
+
 void SIGenericDagBuilder::path(const QString& pathData, const SIPaint& siPaint) {
     const PathKey key{PathKey::Kind::pathData, pathData, {}};
-    auto found = paths.find(key);
-    if (found == paths.end()) {
+    const CanvasPathPtr* known = knownPath(key);
+    if (known == nullptr) {
         QPainterPath made;
         PainterPathBuilder pathBuilder(made, segmentsLeft);
         SIStringPathMaker::makePath(pathData, pathBuilder, warn);
@@ -161,20 +176,20 @@ void SIGenericDagBuilder::path(const QString& pathData, const SIPaint& siPaint) 
             appendPath(canvasPath, siPaint);
             return;
         }
-        found = paths.emplace(key, std::move(canvasPath)).first;
+        known = &paths.emplace(key, std::move(canvasPath)).first->second;
     }
-    appendPath(found->second, siPaint);
+    appendPath(*known, siPaint);
 }
 
 void SIGenericDagBuilder::startPath(const SIPaint& siPaint, const PathKey& key,
                                     const std::function<void(QPainterPath&)>& draw) {
-    auto found = paths.find(key);
-    if (found == paths.end()) {
+    const CanvasPathPtr* known = knownPath(key);
+    if (known == nullptr) {
         QPainterPath made;
         draw(made);
-        found = paths.emplace(key, std::make_shared<const CanvasPath>(std::move(made))).first;
+        known = &paths.emplace(key, std::make_shared<const CanvasPath>(std::move(made))).first->second;
     }
-    appendPath(found->second, siPaint);
+    appendPath(*known, siPaint);
 }
 
 void SIGenericDagBuilder::image(int index) { append(images.at(index)); }

@@ -18,8 +18,11 @@ public:
     explicit SIGenericDagBuilder(SvgWarn warn);
     ~SIGenericDagBuilder() override;
 
-    // Shared state carried from a previous build of the same scene.
+    // Shared state carried from a previous build of the same scene: the paths of this build,
+    // the paths of the previous one (taken over by this build as their keys come up), and the
+    // canonical set.
     PathTable& pathTable() { return paths; }
+    void inheritPaths(PathTable previous) { inherited = std::move(previous); }
     CanonicalSet& canonicalSet() { return canonical; }
 
     void vector(std::optional<double> width, std::optional<double> height) override;
@@ -54,12 +57,15 @@ private:
     // Appends the path, cut to the segments the image may still draw.
     void appendPath(const CanvasPathPtr& path, const SIPaint& siPaint);
     void warnSegmentLimit();
+    // The path under the key, from this build or taken over from the previous one; null if neither has it.
+    const CanvasPathPtr* knownPath(const PathKey& key);
 
     SvgWarn warn;
     std::optional<double> width, height;
     std::vector<std::unique_ptr<Parent>> parents;
     std::vector<std::unique_ptr<TextBuilder>> texts;
     PathTable paths;
+    PathTable inherited;
     CanonicalSet canonical;
     std::optional<QList<SIImageData>> imageTable;
     std::optional<QStringList> strings;

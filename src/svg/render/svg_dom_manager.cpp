@@ -28,13 +28,8 @@ std::shared_ptr<ScalableImageDag> SvgDOMManager::build() {
     std::unique_ptr<SvgDOM> copy = dom_->clone();
     SIGenericDagBuilder builder(discardWarning);
     if (lastImage && lastPaths) {
-        PathTable& paths = builder.pathTable();
-        visitPaths(*dom_->root, [&](const PathKey& key) {
-            const auto found = lastPaths->find(key);
-            if (found != lastPaths->end()) {
-                paths.emplace(found->first, found->second);
-            }
-        });
+        // Paths whose keys the document no longer has are dropped with the builder.
+        builder.inheritPaths(std::move(*lastPaths));
         lastImage->addAllToDagger(builder.canonicalSet());
     }
     buildSvgDom(*copy, builder, discardWarning);
