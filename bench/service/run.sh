@@ -2,11 +2,14 @@
 # Loopback benchmark of brinzola-service with wrk: requests per second and latency percentiles of
 #   - the catalogue request of an account with 20 collections,
 #   - the account check of an account with 500 task results (the request carries all 500),
-#   - and, as the peer measured in the same run, a cover picture download (the HTTP stack alone).
+#   - and, as the peer measured in the same run, a cover picture download (the HTTP stack alone),
+# on three set-ups in one run: the SQLite store, a PostgreSQL store (a throwaway cluster on a Unix
+# socket, tests/service/postgresql-cluster), and two service processes on that PostgreSQL store with
+# wrk's threads split between them.
 # Each is run RUNS times (default 3) for DURATION (default 5s) at 64 connections; the medians are
-# printed with the ratio against the peer.
+# printed with the ratio against the peer of the same set-up.
 # Usage: bench/service/run.sh [path/to/brinzola-service]   (default build/release/service/brinzola-service)
-# BENCH_LOG=FILE keeps the server's request log (one line per request with its time on the server).
+# BENCH_LOG=FILE keeps the servers' request logs (one line per request with its time on the server).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 service=${1:-$root/build/release/service/brinzola-service}
@@ -17,10 +20,14 @@ threads=${WRK_THREADS:-2}
 [ -x "$service" ] || { echo "run.sh: no service binary at $service (scripts/build release brinzola-service)" >&2; exit 1; }
 
 work=$(mktemp -d)
-server_pid=""
+# A folder of its own: under root the cluster runs as "nobody", who cannot enter $work.
+pg_folder=$(mktemp -d /tmp/brinzola-bench-postgresql.XXXXXX)
+cluster="$root/tests/service/postgresql-cluster"
+server_pids=()
 cleanup() {
-  [ -n "${BENCH_LOG:-}" ] && cp "$work/server.log" "$BENCH_LOG"
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+  [ -n "${BENCH_LOG:-}" ] && cat "$work"/*.log >"$BENCH_LOG" 2>/dev/null
+  for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+  "$cluster" stop "$pg_folder" >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,26 +35,50 @@ trap cleanup EXIT
 export BRINZOLA_DEMO_PASSWORD=bench-password
 login=demo@brinzola.local
 mkdir -p "$work/none"
-"$service" --demo --data "$work/data" --demo-content "$work/none" --listen 127.0.0.1:0 \
-  >"$work/server.out" 2>"$work/server.log" &
-server_pid=$!
-for _ in $(seq 100); do grep -q listening "$work/server.out" 2>/dev/null && break; sleep 0.1; done
-url=$(sed -n 's/.*listening on \(http:[^ ]*\).*/\1/p' "$work/server.out")
-[ -n "$url" ] || { cat "$work/server.log" >&2; exit 1; }
+
+# start_service NAME OPTIONS...: a service on a free port; its URL is left in $started_url.
+start_service() {
+  local name=$1
+  shift
+  "$service" "$@" --listen 127.0.0.1:0 >"$work/$name.out" 2>"$work/$name.log" &
+  server_pids+=($!)
+  for _ in $(seq 100); do grep -q listening "$work/$name.out" 2>/dev/null && break; sleep 0.1; done
+  started_url=$(sed -n 's/.*listening on \(http:[^ ]*\).*/\1/p' "$work/$name.out")
+  [ -n "$started_url" ] || { cat "$work/$name.log" >&2; exit 1; }
+}
 
 # 17 more collections beside the 3 built-in ones, all granted to the demo account: 20 in its catalogue.
-mkdir -p "$work/more"
-cp "$work/data/demo-content/9001.zip" "$work/more/package.zip"
-for i in $(seq 1 17); do
-  code=$((500 + i))
-  cat >"$work/more/$code.json" <<JSON
+# populate DATA_DIR [STORE OPTIONS...]
+populate() {
+  local data=$1
+  shift
+  if [ ! -d "$work/more" ]; then
+    mkdir -p "$work/more"
+    cp "$data/demo-content/9001.zip" "$work/more/package.zip"
+    for i in $(seq 1 17); do
+      code=$((500 + i))
+      cat >"$work/more/$code.json" <<JSON
 {"code": $code, "NAME": "Збірник $i. Частина $i", "PREDMET_ID": "$((i % 5 + 1))", "YEAR": [$((i % 4 + 1))],
  "VERSION": 1.$i, "HACK": $((i * 10)), "package": "package.zip",
  "TOPICS": {"1": "Тема один", "2": "Тема два", "3": "Тема три", "4": "Тема чотири"}}
 JSON
-done
-"$service" admin --data "$work/data" import-dir "$work/more" >/dev/null
-for i in $(seq 1 17); do "$service" admin --data "$work/data" grant "$login" $((500 + i)) >/dev/null; done
+    done
+  fi
+  "$service" admin --data "$data" "$@" import-dir "$work/more" >/dev/null
+  for i in $(seq 1 17); do "$service" admin --data "$data" "$@" grant "$login" $((500 + i)) >/dev/null; done
+}
+
+"$cluster" start "$pg_folder"
+database="postgresql:///postgres?host=$pg_folder&user=brinzola"
+
+start_service sqlite --demo --data "$work/data-sqlite" --demo-content "$work/none"
+url_sqlite=$started_url
+populate "$work/data-sqlite"
+start_service postgresql --demo --data "$work/data-pg" --demo-content "$work/none" --database "$database"
+url_postgresql=$started_url
+populate "$work/data-pg" --database "$database"
+start_service postgresql-peer --data "$work/data-pg" --database "$database"
+url_peer=$started_url
 
 # The account check's form: 500 results over the 20 collections.
 python3 - "$work/check.body" "$login" "$BRINZOLA_DEMO_PASSWORD" <<'PY'
@@ -68,12 +99,24 @@ local f = io.open("$work/check.body", "r")
 wrk.body = f:read("*a")
 f:close()
 LUA
+# wrk's threads take the two processes in turn.
+cat >"$work/split.lua" <<LUA
+local ports = {"${url_postgresql##*:}", "${url_peer##*:}"}
+local started = 0
+function setup(thread)
+  started = started + 1
+  thread.addr = wrk.lookup("127.0.0.1", ports[(started - 1) % #ports + 1])[1]
+end
+LUA
+cat "$work/check.lua" "$work/split.lua" >"$work/check-split.lua"
 
 catalogue_path="/bookreader/get-books/?login=$login&pass=$BRINZOLA_DEMO_PASSWORD&imei=bench-device&os=windows-10"
-count=$(curl -sf "$url$catalogue_path" | python3 -c 'import json,sys; print(sum(k.isdigit() for k in json.load(sys.stdin)))')
-answered=$(curl -sf -X POST -H 'Content-Type: application/x-www-form-urlencoded' --data-binary @"$work/check.body" \
-  "$url/bookreader/check-uncript" | python3 -c 'import json,sys; print(sum(len(b["task"]) for b in json.load(sys.stdin)["books"]))')
-echo "catalogue holds $count collections; account check answers $answered task results"
+for url in "$url_sqlite" "$url_postgresql" "$url_peer"; do
+  count=$(curl -sf "$url$catalogue_path" | python3 -c 'import json,sys; print(sum(k.isdigit() for k in json.load(sys.stdin)))')
+  answered=$(curl -sf -X POST -H 'Content-Type: application/x-www-form-urlencoded' --data-binary @"$work/check.body" \
+    "$url/bookreader/check-uncript" | python3 -c 'import json,sys; print(sum(len(b["task"]) for b in json.load(sys.stdin)["books"]))')
+  echo "$url: catalogue holds $count collections; account check answers $answered task results"
+done
 
 # wrk RUN: prints "req/s p50_ms p99_ms" of one run.
 measure() {
@@ -91,25 +134,39 @@ print("%.0f %.2f %.2f" % (rps, p["50"], p["99"]))'
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 declare -A rps p50 p99
-for name in cover catalogue check; do
-  case $name in
-    cover) args=("$url/covers/9001.png") ;;
-    catalogue) args=("$url$catalogue_path") ;;
-    check) args=(-s "$work/check.lua" "$url/bookreader/check-uncript") ;;
-  esac
-  results=()
-  for _ in $(seq "$runs"); do results+=("$(measure "${args[@]}")"); done
-  rps[$name]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f1 | median)
-  p50[$name]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f2 | median)
-  p99[$name]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f3 | median)
+setups=(sqlite postgresql two-processes)
+for setup in "${setups[@]}"; do
+  split=()
+  url=$url_sqlite
+  [ "$setup" != sqlite ] && url=$url_postgresql
+  [ "$setup" = two-processes ] && split=(-s "$work/split.lua")
+  for name in cover catalogue check; do
+    case $name in
+      cover) args=("${split[@]}" "$url/covers/9001.png") ;;
+      catalogue) args=("${split[@]}" "$url$catalogue_path") ;;
+      check)
+        script=$work/check.lua
+        [ "$setup" = two-processes ] && script=$work/check-split.lua
+        args=(-s "$script" "$url/bookreader/check-uncript") ;;
+    esac
+    results=()
+    for _ in $(seq "$runs"); do results+=("$(measure "${args[@]}")"); done
+    key=$setup/$name
+    rps[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f1 | median)
+    p50[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f2 | median)
+    p99[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f3 | median)
+  done
 done
 
 echo "medians of $runs runs of $duration, $connections connections, wrk -t$threads, $(nproc) cores"
-printf '%-28s %10s %9s %9s %14s\n' request req/s p50_ms p99_ms "req/s vs cover"
-for name in cover catalogue check; do
-  label=$name
-  [ "$name" = catalogue ] && label="catalogue (20 collections)"
-  [ "$name" = check ] && label="account check (500 results)"
-  ratio=$(python3 -c "print(f'{${rps[$name]} / ${rps[cover]}:.2f}')")
-  printf '%-28s %10s %9s %9s %14s\n' "$label" "${rps[$name]}" "${p50[$name]}" "${p99[$name]}" "$ratio"
+printf '%-15s %-28s %10s %9s %9s %14s\n' store request req/s p50_ms p99_ms "req/s vs cover"
+for setup in "${setups[@]}"; do
+  for name in cover catalogue check; do
+    key=$setup/$name
+    label=$name
+    [ "$name" = catalogue ] && label="catalogue (20 collections)"
+    [ "$name" = check ] && label="account check (500 results)"
+    ratio=$(python3 -c "print(f'{${rps[$key]} / ${rps[$setup/cover]}:.2f}')")
+    printf '%-15s %-28s %10s %9s %9s %14s\n' "$setup" "$label" "${rps[$key]}" "${p50[$key]}" "${p99[$key]}" "$ratio"
+  done
 done
