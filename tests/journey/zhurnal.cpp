@@ -5,6 +5,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zhurnal {
 
 namespace {
@@ -139,6 +141,39 @@ std::optional<QPointF> Scena::tsentr(const QString& id) const {
         if (exported.id == id)
             return obraz->mapToScene(shablon->lookup().transform()->fromSICoordinate(exported.bounds.center()));
     return std::nullopt;
+}
+
+QQuickItem* ekranGry(const Ruky& ruky) {
+    QObject* stack = ruky.znaity(QStringLiteral("navigator"));
+    if (!stack || stack->property("busy").toBool()) return nullptr;
+    auto* top = stack->property("currentItem").value<QQuickItem*>();
+    return top && top->objectName() == QLatin1String("EkranGry") ? top : nullptr;
+}
+
+bool vidkrytyZadachu(const Ruky& ruky, int kod, int tema, int zadacha) {
+    if (!ruky.chekatyNa("kartka" + QString::number(kod))) return false;
+    if (QQuickItem* error = ruky.item(QStringLiteral("pomylka")))
+        ruky.natysnuty(ruky.chekatyNa(QStringLiteral("zakryty"), kroku, error));
+    if (!ruky.zniklo(QStringLiteral("pomylka"))) return false;
+    ruky.natysnuty(ruky.chekatyNa("kartka" + QString::number(kod)));
+    if (!ruky.chekaty([&] {
+            QObject* stan = ruky.znaity(QStringLiteral("temyStan"));
+            QQuickItem* screen = ruky.item(QStringLiteral("EkranTem"));
+            return stan && stan->property("gotovo").toBool() && screen && screen->parentItem() &&
+                   screen->parentItem()->opacity() >= 1;
+        }))
+        return false;
+    ruky.natysnuty(ruky.chekatyNa("tema" + QString::number(tema)));
+    QQuickItem* carousel = ruky.chekatyNa(QStringLiteral("karusel"));
+    QQuickItem* page = nullptr;
+    if (!ruky.chekaty([&] {
+            page = carousel->property("currentItem").value<QQuickItem*>();
+            return carousel->property("currentIndex").toInt() == tema && page &&
+                   std::abs(page->x() - carousel->property("contentX").toReal()) < 1;
+        }))
+        return false;
+    ruky.natysnuty(ruky.chekatyNa("zavdannya" + QString::number(zadacha), kroku, page));
+    return ruky.chekaty([&] { return ekranGry(ruky) != nullptr; });
 }
 
 }  // namespace zhurnal

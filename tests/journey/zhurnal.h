@@ -41,6 +41,12 @@ struct Ruky {
     QQuickItem* zTekstom(const QString& text, QObject* root) const;
 };
 
+// The task screen on top of the navigator, once no page is on its way; null otherwise.
+QQuickItem* ekranGry(const Ruky& ruky);
+// From the catalogue (closing the error dialog of an offline start): the collection's card, the
+// topic in the carousel and the task, until the task screen shows; false when a step never comes.
+bool vidkrytyZadachu(const Ruky& ruky, int kod, int tema, int zadacha);
+
 // The scene of the task screen shown now: its template and where its ids lie in the window.
 struct Scena {
     QQuickItem* obraz = nullptr;  // the template's image item
