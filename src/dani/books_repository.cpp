@@ -53,7 +53,11 @@ QFuture<std::optional<QString>> BooksRepository::zapytaiZbirnyky(QString login, 
 
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     promise->start();
-    shov.dai(katalogUri(login, password)).then(this, [this, login, password, promise](QFuture<QByteArray> fetched) mutable {
+    // An answer that is no JSON object (a captive portal's page, a cut answer) keeps the last copy.
+    const auto jeObjektom = [](const QByteArray& bytes) {
+        return bytes.trimmed().startsWith('{') && ordered_json::accept(bytes.begin(), bytes.end());
+    };
+    shov.dai(katalogUri(login, password), jeObjektom).then(this, [this, login, password, promise](QFuture<QByteArray> fetched) mutable {
         std::optional<QString> code;
         try {
             const QByteArray bytes = fetched.result();

@@ -64,6 +64,8 @@ public:
     void setResult(const nlohmann::ordered_json& answer);
     // Sends one improved mark; the caller need not wait (failures are dropped).
     QFuture<void> vidpravResultat(int kod, int zavdannya, int ocinka);
+    // How long a request of the check or the upload may move no byte (HttpClient::stallTimeoutMs).
+    void setStallTimeout(int ms) { http.setStallTimeout(ms); }
 
 signals:
     // A catalogue answer replaced the catalogue, or the account's login changed.

@@ -82,8 +82,10 @@ bool attempt(const QString& igry, const QString& kod, const std::function<void()
 
 QString tekaPaketu(const QString& cacheDir, const QString& kod) { return cacheDir + tekaKnyg + "/" + kod; }
 
-QString downloadFile(const QString& url, const QString& path, const PostupPtr& postup, const MezhiRozpakovky& mezhi) {
+QString downloadFile(const QString& url, const QString& path, const PostupPtr& postup, const MezhiRozpakovky& mezhi,
+                     int zavysannyaMs) {
     HttpClient client;
+    client.setStallTimeout(zavysannyaMs);
     // A package archive is no larger than what it unpacks to: a longer answer is no package.
     bool tooLarge = false;
     const DownloadProgress progress = [postup, &tooLarge, &mezhi](qint64 received, qint64 total) {
@@ -112,7 +114,7 @@ bool vstanovyty(const ArgumentyUstanovky& a) {
     const QString igry = tekaIgor(a.cacheDir);
     if (!a.arxiv.isEmpty())
         return attempt(igry, a.kod, [&] { unpack(ZipArchive::fromBytes(a.arxiv), igry, a.kod, a.versia, a.mezhi); });
-    return attempt(igry, a.kod, [&] { downloadFile(a.prefix + a.kod + ".zip", igry + "/" + a.kod + ".zip", a.postup, a.mezhi); })
+    return attempt(igry, a.kod, [&] { downloadFile(a.prefix + a.kod + ".zip", igry + "/" + a.kod + ".zip", a.postup, a.mezhi, a.zavysannyaMs); })
            && vstanovytyZFaylu(a.cacheDir, a.kod, a.versia, a.mezhi);
 }
 }  // namespace

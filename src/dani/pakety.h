@@ -10,6 +10,7 @@
 // moment leaves either the old or the new package under C/igry/⟨code⟩ (or one aside, which
 // prybratyPerervane puts back), never a part of one.
 #include "dani/rozpakuvannya.h"
+#include "platform/http_client.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -33,8 +34,9 @@ using PostupPtr = std::shared_ptr<PostupUstanovky>;
 // GETs `url` into the file `path` (the status is not examined) and returns "OK"; fails with
 // HttpError, or with ArchiveError when the answer is longer than a package may unpack to. Blocks its thread on a local event loop: for worker threads only. `postup`, when
 // given, follows the download and can stop it.
+// `zavysannyaMs` bounds how long the answer may move no byte.
 QString downloadFile(const QString& url, const QString& path, const PostupPtr& postup = {},
-                     const MezhiRozpakovky& mezhi = mezhiPaketa);
+                     const MezhiRozpakovky& mezhi = mezhiPaketa, int zavysannyaMs = HttpClient::stallTimeoutMs);
 
 struct ArgumentyUstanovky {
     QString kod;           // the collection's code
@@ -44,6 +46,7 @@ struct ArgumentyUstanovky {
     double versia = 0;     // the version to record
     PostupPtr postup;      // follows the download; none when nobody watches
     MezhiRozpakovky mezhi = mezhiPaketa;  // how much the package may put on the disk
+    int zavysannyaMs = HttpClient::stallTimeoutMs;  // how long the download may move no byte
 };
 
 // Installs a package (on a worker thread). True when the package folder is there afterwards:

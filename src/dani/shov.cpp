@@ -40,7 +40,7 @@ QString Shov::legacyCopyPath(const QString& url) const {
     return cacheDir + "/eskizy/" + copyName(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256));
 }
 
-QFuture<QByteArray> Shov::dai(const QString& url) {
+QFuture<QByteArray> Shov::dai(const QString& url, const Hodytsia& hodytsia) {
     const auto known = karta.constFind(url);
     if (known != karta.constEnd() && !url.contains("books.php")) return QtFuture::makeReadyFuture(*known);
 
@@ -52,13 +52,20 @@ QFuture<QByteArray> Shov::dai(const QString& url) {
     QFile::remove(legacyCopyPath(url));
     auto promise = std::make_shared<QPromise<QByteArray>>();
     promise->start();
-    http.get(QUrl(url)).then(this, [this, url, copyPath, promise](QFuture<QByteArray> fetched) {
+    http.get(QUrl(url)).then(this, [this, url, copyPath, promise, hodytsia](QFuture<QByteArray> fetched) {
         QByteArray bytes;
+        bool fresh = false;
         try {
             bytes = fetched.result();
-            QSaveFile copy(copyPath);
-            // A copy that cannot be written still leaves the fetched bytes.
-            if (copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size()) copy.commit();
+            fresh = !hodytsia || hodytsia(bytes);
+            if (QFile kept(copyPath); !fresh && kept.open(QIODevice::ReadOnly)) {
+                qWarning().noquote() << "eskizy: an unusable answer from" << HttpClient::forLog(QUrl(url)) << "- the copy is used";
+                bytes = kept.readAll();
+            } else if (fresh) {
+                QSaveFile copy(copyPath);
+                // A copy that cannot be written still leaves the fetched bytes.
+                if (copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size()) copy.commit();
+            }
         } catch (const HttpError& error) {
             QFile copy(copyPath);
             if (!copy.open(QIODevice::ReadOnly)) {
@@ -69,7 +76,8 @@ QFuture<QByteArray> Shov::dai(const QString& url) {
             }
             bytes = copy.readAll();
         }
-        karta.insert(url, bytes);
+        // Only a fresh answer is kept for the run; after a failure the next request asks again.
+        if (fresh) karta.insert(url, bytes);
         promise->addResult(bytes);
         promise->finish();
     });

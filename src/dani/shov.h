@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class EncryptedStore;
 class HttpClient;
@@ -19,10 +20,15 @@ public:
     // names of the disk copies (klyuchNazvKopiy).
     Shov(QString cacheDir, HttpClient& http, QByteArray nameKey, QObject* parent = nullptr);
 
+    // Whether fetched bytes are an answer worth keeping.
+    using Hodytsia = std::function<bool(const QByteArray&)>;
+
     // The bytes of `url`: from memory when fetched before in this run (never for "books.php"
     // addresses), else from the network, else from the disk copy. Fails with HttpError
     // ("The first start requires Internet connection. \n" + the fetch error) when none has them.
-    QFuture<QByteArray> dai(const QString& url);
+    // Fetched bytes that `hodytsia` refuses (a page of a captive portal instead of the catalogue)
+    // never replace the disk copy; the copy is given instead while there is one.
+    QFuture<QByteArray> dai(const QString& url, const Hodytsia& hodytsia = {});
 
     // Where the disk copy of `url` lives.
     QString diskCopyPath(const QString& url) const;

@@ -10,6 +10,7 @@
 #include "qt_printers.h"
 #include "test_dirs.h"
 #include "test_files.h"
+#include "test_device.h"
 #include "zip_maker.h"
 
 #include <QCryptographicHash>
@@ -29,18 +30,6 @@ namespace {
 const QString demoLogin = "demo@brinzola.local";
 const QString demoPassword = "p&ss #1 word";  // needs percent-encoding in the catalogue query
 const QByteArray scene = "<svg viewBox=\"0 0 10 10\"><circle r=\"4\"/></svg>";
-
-template <typename T>
-T wait(QFuture<T> future) {
-    QEventLoop loop;
-    QFutureWatcher<T> watcher;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    watcher.setFuture(future);
-    if (!future.isFinished()) loop.exec();
-    EXPECT_TRUE(future.isFinished()) << "no answer within a minute";
-    if constexpr (!std::is_void_v<T>) return future.result();
-}
 
 QString serviceBinary() {
     const QString configured = qEnvironmentVariable("BRINZOLA_SERVICE");
@@ -115,43 +104,6 @@ public:
 
 private:
     QProcess process;
-};
-
-// One run of the application on the device: its cache folder, encrypted store, settings and
-// results map, and the repository over them.
-struct Device {
-    Device(const QString& folder, const QString& serviceUrl)
-        : cacheDir(folder + "/cache"), sejf(folder + "/sejf"), klyuchi(folder + "/klyuchi"),
-          shov(cacheDir, http, klyuchNazvKopiy(klyuchi)), repository(serviceUrl, sejf, shov) {
-        setOpcii(&settings);
-        setStore(&results);
-        setShov(&shov);
-        setBooksRepository(&repository);
-        results = repository.daiRezultaty();
-    }
-    ~Device() {
-        setBooksRepository(nullptr);
-        setShov(nullptr);
-        setStore(nullptr);
-        setOpcii(nullptr);
-    }
-    std::optional<QString> signIn(const QString& login = {}, const QString& password = {}) {
-        return wait(repository.zapytaiZbirnyky(login, password));
-    }
-    QList<int> codes() const {
-        QList<int> result;
-        for (const ZbirnykPtr& z : repository.zbirnyky()) result << z->id;
-        return result;
-    }
-
-    QString cacheDir;
-    EncryptedStore sejf;
-    EncryptedStore klyuchi;
-    Opcii settings;
-    ResultsMap results;
-    HttpClient http;
-    Shov shov;
-    BooksRepository repository;
 };
 
 class ServiceTest : public testing::Test {
