@@ -1,5 +1,6 @@
 // svgrender: renders an SVG file into a PNG (contain fit, transparent unless --background),
 // prints the warnings, and with --export prints each exported id with its bounds.
+#include "png_writer.h"
 #include "svg/parse_error.h"
 #include "svg/render/si_dag_builder.h"
 #include "svg/render/svg_graph_build.h"
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
     waitFor(image->prepareImages());
     const QImage out = image->toImage(outSize, background);
     image->unprepareImages();
-    if (!out.save(positional[1], "PNG")) {
+    if (!writeFastPng(out, positional[1])) {
         std::fprintf(stderr, "svgrender: cannot write %s\n", qPrintable(positional[1]));
         return 1;
     }
