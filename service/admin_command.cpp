@@ -6,6 +6,7 @@
 #include "data_folder.h"
 #include "database.h"
 #include "results.h"
+#include "storable_text.h"
 #include "store_copy.h"
 
 #include <charconv>
@@ -112,6 +113,7 @@ class Admin {
       if (a.size() < 2 || (a[1] != "set" && a[1] != "clear")) throw UsageError("homework set|clear ...");
       if (a[1] == "set") need(5, 6);
       else need(5, 5);
+      if (a.size() == 6 && !isStorableText(a[5])) throw UsageError("VALUE must be UTF-8 text");
       homework(a[2], number(a[3], "CODE"), number(a[4], "TASK"),
                a[1] == "set" ? std::optional(a.size() == 6 ? a[5] : std::string("1")) : std::nullopt);
     } else if (command == "results") {

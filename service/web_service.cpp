@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "devices.h"
 #include "results.h"
+#include "storable_text.h"
 #include "web_pages.h"
 
 #include <httplib.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <tuple>
 
 namespace brinzola::service {
 
@@ -22,6 +24,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kMaxBody = 1 << 20;
+constexpr std::size_t kMaxHeaders = 100;
+constexpr std::size_t kMaxHeaderBytes = 32 << 10;
 // Shown to the user as it comes (the catalogue's refusal text).
 constexpr const char* kTooManySignIns = "Забагато невдалих спроб входу. Спробуйте ще раз за 15 хвилин.";
 constexpr std::size_t kMaxDeviceKey = 128;
@@ -54,12 +58,16 @@ std::string missingField(const httplib::Request& req, std::initializer_list<cons
   return {};
 }
 
-// Refuses fields that are longer than any honest client sends.
-std::string oversizedField(const httplib::Request& req) {
-  const std::pair<const char*, std::size_t> limits[] = {
-      {"login", kMaxLogin}, {"pass", kMaxPassword}, {"imei", kMaxDeviceKey}, {"os", kMaxOs}};
-  for (const auto& [field, limit] : limits)
-    if (req.get_param_value(field).size() > limit) return field;
+// Refuses fields that are longer than any honest client sends, and stored fields that are not
+// UTF-8 text; empty when all are fine.
+std::string fieldProblem(const httplib::Request& req) {
+  const std::tuple<const char*, std::size_t, bool> limits[] = {
+      {"login", kMaxLogin, true}, {"pass", kMaxPassword, false}, {"imei", kMaxDeviceKey, true}, {"os", kMaxOs, true}};
+  for (const auto& [field, limit, stored] : limits) {
+    const std::string value = req.get_param_value(field);
+    if (value.size() > limit) return std::string("Field too long: ") + field;
+    if (stored && !isStorableText(value)) return std::string("Field is not UTF-8 text without NUL: ") + field;
+  }
   return {};
 }
 
@@ -101,15 +109,23 @@ void WebService::install(httplib::Server& server) {
   };
   server.set_payload_max_length(kMaxBody);
   server.set_keep_alive_max_count(1000);
-  server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+  server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
     requestStart = std::chrono::steady_clock::now();
-    return httplib::Server::HandlerResponse::Unhandled;
+    // The library bounds each header line (8 KiB, a longer one is answered 400) and the request
+    // line (414), not how many lines come.
+    std::size_t headerBytes = 0;
+    for (const auto& [name, value] : req.headers) headerBytes += name.size() + value.size() + 4;
+    if (req.headers.size() <= kMaxHeaders && headerBytes <= kMaxHeaderBytes)
+      return httplib::Server::HandlerResponse::Unhandled;
+    refuse(res, 431, "Request headers too large (limit 100 headers, 32 KiB)");
+    return httplib::Server::HandlerResponse::Handled;
   });
   server.set_logger([this](const httplib::Request& req, const httplib::Response& res) { logRequest(req, res); });
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return;
     if (res.status == 404) sendHtml(res, 404, notFoundPage());
     else if (res.status == 413) refuse(res, 413, "Request body too large (limit 1 MiB)");
+    else if (res.status == 414) refuse(res, 414, "Request line too long (limit 8 KiB)");
     else refuse(res, res.status, "Bad request");
   });
 
@@ -186,7 +202,7 @@ WebService::Caller WebService::authenticate(const std::string& login, const std:
 std::optional<Visitor> WebService::visitor(const httplib::Request& req) {
   const std::string login = normalizeLogin(req.get_param_value("login"));
   const std::string passHash = req.get_param_value("pass_hash");
-  if (login.empty() || passHash.empty() || login.size() > kMaxLogin) return std::nullopt;
+  if (login.empty() || passHash.empty() || login.size() > kMaxLogin || !isStorableText(login)) return std::nullopt;
   Transaction tx(db, Transaction::Kind::Read);
   const auto account = findAccount(tx, login);
   if (!account || !sameSecret(account->passHash, passHash)) return std::nullopt;
@@ -206,8 +222,7 @@ std::optional<Visitor> WebService::visitor(const httplib::Request& req) {
 void WebService::catalogue(const httplib::Request& req, httplib::Response& res) {
   if (auto missing = missingField(req, {"login", "pass", "imei", "os"}); !missing.empty())
     return refuse(res, 400, "Missing field: " + missing);
-  if (auto oversized = oversizedField(req); !oversized.empty())
-    return refuse(res, 400, "Field too long: " + oversized);
+  if (auto problem = fieldProblem(req); !problem.empty()) return refuse(res, 400, problem);
   const std::string deviceKey = req.get_param_value("imei");
   const std::string os = req.get_param_value("os");
   const Caller caller = authenticate(req.get_param_value("login"), req.get_param_value("pass"), req.remote_addr);
@@ -251,7 +266,7 @@ std::optional<WebService::MarksRequest> WebService::readMarksRequest(const httpl
   if (auto missing = missingField(req, {"login", "pass", "imei", "text"}); !missing.empty())
     return fail(400, "Missing field: " + missing);
   if (withLogout && !req.has_param("logout")) return fail(400, "Missing field: logout");
-  if (auto oversized = oversizedField(req); !oversized.empty()) return fail(400, "Field too long: " + oversized);
+  if (auto problem = fieldProblem(req); !problem.empty()) return fail(400, problem);
   MarksRequest request;
   if (withLogout) {
     const std::string logout = req.get_param_value("logout");

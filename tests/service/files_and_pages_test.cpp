@@ -39,7 +39,10 @@ TEST_F(ServiceTest, ServesPackagesAndCoversFromTheCatalogueAddresses) {
 TEST_F(ServiceTest, AnythingElseIsNotFound) {
   auto cli = service->client();
   for (const char* path : {"/packages/4242.zip", "/packages/../brinzola.sqlite3", "/packages/%2e%2e/brinzola.sqlite3",
-                           "/covers/9001.gif", "/covers/9001.png.part", "/brinzola.sqlite3", "/bookreader/nothing"}) {
+                           "/covers/9001.gif", "/covers/9001.png.part", "/brinzola.sqlite3", "/bookreader/nothing",
+                           "/covers/..%2F..%2Fbrinzola.sqlite3", "/covers/%2e%2e%2fpackages%2f9001.zip",
+                           "/covers//etc/passwd", "/covers/%2Fetc%2Fpasswd", "/packages//etc/passwd",
+                           "/packages/9001.zip/../../brinzola.sqlite3", "//etc/passwd", "/etc/passwd"}) {
     auto res = cli.Get(path);
     ASSERT_TRUE(res) << path;
     EXPECT_EQ(res->status, 404) << path;
