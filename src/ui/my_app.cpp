@@ -71,7 +71,10 @@ void MyApp::applyLanguage() {
 
 bool MyApp::run() {
     qml.load(QUrl("qrc:/Brinzola/Main.qml"));
-    if (QQuickWindow* root = window()) root->installEventFilter(&enter);
+    if (QQuickWindow* root = window()) {
+        root->installEventFilter(&enter);
+        vidpusk.nalashtuvaty(&qml, root, root->findChild<QObject*>(QStringLiteral("navigator")));
+    }
     return window() != nullptr;
 }
 

@@ -3,6 +3,7 @@
 // shows Main.qml. Created once; lives for the whole run.
 #include "l10n/texty.h"
 #include "ui/enter_yak_probil.h"
+#include "ui/vidpusk_pamyati.h"
 #include "storinky/storinka_delegat.h"
 
 #include <QQmlApplicationEngine>
@@ -22,6 +23,7 @@ public:
     QQmlApplicationEngine& engine() { return qml; }
     StorinkaDelegat& router() { return delegat; }
     Texty& texty() { return texts; }
+    VidpuskPamyati& pamyat() { return vidpusk; }
 
 private:
     static void registerSingletons();
@@ -31,5 +33,6 @@ private:
     Texty texts;
     QTranslator qtTexts;
     EnterYakProbil enter;  // outlives the window it watches
+    VidpuskPamyati vidpusk;
     QQmlApplicationEngine qml;
 };

@@ -5,6 +5,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include "qt_printers.h"
 
@@ -39,9 +40,12 @@ TEST_F(MyAppTest, PageStackSurvivesLanguageAndThemeChanges) {
     EXPECT_EQ(current->objectName(), "pushed");
     EXPECT_EQ(current->property("title").toString(), "kept state");
 
+    QSignalSpy givenBack(&app->pamyat(), &VidpuskPamyati::vidpushcheno);
     EXPECT_TRUE(obchyslyty("Nav.maybePop()").toBool());
     EXPECT_FALSE(obchyslyty("Nav.maybePop()").toBool());
     EXPECT_EQ(stack->property("depth").toInt(), 1);
+    // Once the page has gone, what it held is given back, after a frame of the window.
+    EXPECT_TRUE(givenBack.wait(10000));
 }
 
 TEST_F(MyAppTest, UnknownRouteShows404AndBackReturnsHome) {
