@@ -29,8 +29,8 @@ void trickle(QPointer<QTcpSocket> socket, QByteArray bytes) {
 }
 }  // namespace
 
-ZbiinyiServer::ZbiinyiServer() {
-    server.listen(QHostAddress::LocalHost, 0);
+ZbiinyiServer::ZbiinyiServer(quint16 port) {
+    server.listen(QHostAddress::LocalHost, port);
     connect(&server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = server.nextPendingConnection()) {
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

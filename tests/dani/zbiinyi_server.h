@@ -27,7 +27,8 @@ struct Vidpovid {
 class ZbiinyiServer : public QObject {
     Q_OBJECT
 public:
-    ZbiinyiServer();
+    // Listens on `port`; 0 picks a free one.
+    explicit ZbiinyiServer(quint16 port = 0);
     // "http://127.0.0.1:<port>".
     QString url() const;
     // The answer for a path (the query left out); other paths get 404.

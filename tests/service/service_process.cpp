@@ -112,6 +112,14 @@ ServiceProcess::~ServiceProcess() {
   waitpid(pid, &status, 0);
 }
 
+void ServiceProcess::killNow() {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  pid = -1;
+}
+
 httplib::Client ServiceProcess::client() const {
   httplib::Client c("127.0.0.1", port_);
   c.set_read_timeout(std::chrono::seconds(30));

@@ -30,6 +30,8 @@ class ServiceProcess {
   // Starts `brinzola-service --listen 127.0.0.1:0 --data DATA` plus `extra`, and waits until it listens.
   ServiceProcess(const std::filesystem::path& data, const std::vector<std::string>& extra = {});
   ~ServiceProcess();
+  // Ends the process with SIGKILL at once, as a crash would, and reaps it.
+  void killNow();
   ServiceProcess(const ServiceProcess&) = delete;
   ServiceProcess& operator=(const ServiceProcess&) = delete;
 

@@ -1,0 +1,30 @@
+#pragma once
+// What one round n of the kill test's writer saves, so that the test can tell a whole round from
+// a torn one.
+#include "zip_maker.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace killrounds {
+inline constexpr int kod = 601;             // the collection whose results and package are written
+inline constexpr int tasks = 5;             // results saved one by one each round
+inline constexpr int files = 20;            // files of the package
+inline constexpr const char* settingA = "opcii_z";
+inline constexpr const char* settingB = "mova";
+inline const QString katalogPath = "/bookreader/books.php";  // "books.php": fetched every time
+
+// The catalogue answer of round n: its number and a body long enough to be written in pieces.
+inline QByteArray katalog(qint64 n) {
+    return R"({"n": )" + QByteArray::number(n) + R"(, "pad": ")" + QByteArray(64 * 1024, 'k') + R"("})";
+}
+
+// The package of round n: every file says n.
+inline std::vector<ZipEntry> package(qint64 n) {
+    std::vector<ZipEntry> entries = {{"materials/tutorialu.json", R"({"topics": []})"}};
+    for (int i = 0; i < files; ++i)
+        entries.push_back({"materials/f" + QString::number(i) + ".txt", QByteArray::number(n).repeated(2000)});
+    return entries;
+}
+}  // namespace killrounds
