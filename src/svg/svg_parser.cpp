@@ -5,12 +5,15 @@
 #include "svg/svg_shapes.h"
 #include "svg/svg_use.h"
 
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 std::optional<QString> take(SvgAttributes& attrs, QStringView name) { return attrs.take(name); }
@@ -964,13 +967,43 @@ StringSvgParser::StringSvgParser(QByteArray utf8Source, QList<QRegularExpression
 {
 }
 
+namespace {
+// The XML reader decodes bytes a few characters at a time, which takes longer than reading the
+// whole document; UTF-8 is therefore decoded at once here. A UTF-16 byte order mark, an XML
+// declaration that names another encoding, or bytes that are not UTF-8 are left to the reader.
+std::optional<QString> decodedUtf8(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
+        return std::nullopt;
+    QByteArrayView text(bytes);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    if (text.startsWith("<?xml")) {
+        const qsizetype end = text.indexOf("?>");
+        const QByteArray declaration = text.first(end < 0 ? text.size() : end).toByteArray().toLower();
+        static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+        const QRegularExpressionMatch named = encoding.match(QString::fromLatin1(declaration));
+        if (named.hasMatch() && named.captured(1) != QLatin1String("utf-8") && named.captured(1) != QLatin1String("utf8"))
+            return std::nullopt;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString decoded = decoder(text);
+    if (decoder.hasError())
+        return std::nullopt;
+    return decoded;
+}
+}  // namespace
+
 std::unique_ptr<SvgDOM> StringSvgParser::parse()
 {
     QXmlStreamReader reader;
-    if (utf8Source_.isNull())
+    if (utf8Source_.isNull()) {
         reader.addData(source_);
-    else
+    } else if (std::optional<QString> decoded = decodedUtf8(utf8Source_)) {
+        reader.addData(*decoded);
+    } else {
         reader.addData(utf8Source_);
+    }
     // Prefixes are stripped from names here, so undeclared ones (a bare "xlink:href") are fine.
     reader.setNamespaceProcessing(false);
     const auto localName = [](QStringView qualified) {

@@ -360,4 +360,39 @@ TEST(Parser, ElementsPastTheLimitAreDroppedWithOneWarning)
     EXPECT_EQ(svg.node<SvgGroup>(QStringLiteral("g"))->children.size(), 2u);
 }
 
+struct EncodingCase {
+    const char* name;
+    QByteArray bytes;
+};
+
+class BytesInAnEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+// The same document as bytes: the id "café" comes out whatever the encoding.
+TEST_P(BytesInAnEncoding, AreDecodedAsTheDocumentSays)
+{
+    const std::unique_ptr<SvgDOM> dom = StringSvgParser(GetParam().bytes, {}, nullptr, [](const QString&) {}).parse();
+    EXPECT_TRUE(dom->idLookup().contains(QString::fromUtf8("caf\xc3\xa9")));
+}
+
+QByteArray utf16WithMark(const QString& text)
+{
+    QByteArray bytes("\xff\xfe", 2);
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return bytes;
+}
+
+const QByteArray kBody("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect id=\"caf\xc3\xa9\" width=\"1\" height=\"1\"/></svg>");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BytesInAnEncoding,
+    ::testing::Values(
+        EncodingCase{"Utf8Declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kBody},
+        EncodingCase{"Utf8Undeclared", kBody},
+        EncodingCase{"Utf8WithMark", "\xef\xbb\xbf" + kBody},
+        EncodingCase{"Latin1Declared",
+                     "<?xml version='1.0' encoding='ISO-8859-1'?><svg xmlns=\"http://www.w3.org/2000/svg\">"
+                     "<rect id=\"caf\xe9\" width=\"1\" height=\"1\"/></svg>"},
+        EncodingCase{"Utf16WithMark", utf16WithMark(QString::fromUtf8(kBody))}),
+    [](const ::testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
