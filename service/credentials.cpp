@@ -91,9 +91,7 @@ bool PasswordVerifier::argon2Verify(const std::string& passwordHash, std::string
   return ok;
 }
 
-bool PasswordVerifier::remembers(const std::string& passwordHash, std::string_view login, std::string_view password) {
-  const Digest presented = digest(login, password);
-  std::lock_guard lock(mutex);
+bool PasswordVerifier::rememberedLocked(const std::string& passwordHash, const Digest& presented) {
   auto found = verified.find(passwordHash);
   if (found == verified.end()) return false;
   if (Clock::now() >= found->second.until) {
@@ -103,14 +101,32 @@ bool PasswordVerifier::remembers(const std::string& passwordHash, std::string_vi
   return sodium_memcmp(found->second.digest.data(), presented.data(), presented.size()) == 0;
 }
 
-bool PasswordVerifier::verify(const std::string& passwordHash, std::string_view login, std::string_view password) {
-  if (remembers(passwordHash, login, password)) return true;
-  // A miss, or a different password: the full check, so guessing never gets cheaper.
-  if (!argon2Verify(passwordHash, password)) return false;
+bool PasswordVerifier::remembers(const std::string& passwordHash, std::string_view login, std::string_view password) {
   const Digest presented = digest(login, password);
   std::lock_guard lock(mutex);
-  if (verified.size() >= kMaxRemembered) verified.clear();
-  verified[passwordHash] = {presented, Clock::now() + rememberedFor};
+  return rememberedLocked(passwordHash, presented);
+}
+
+bool PasswordVerifier::verify(const std::string& passwordHash, std::string_view login, std::string_view password) {
+  const Digest presented = digest(login, password);
+  std::unique_lock lock(mutex);
+  // One full check per account at a time: when a remembered check runs out under many requests,
+  // one of them pays for argon2id and the others take its outcome instead of queueing for their own.
+  while (!rememberedLocked(passwordHash, presented)) {
+    if (checking.insert(passwordHash).second) {
+      lock.unlock();
+      // A miss, or a different password: the full check, so guessing never gets cheaper.
+      const bool ok = argon2Verify(passwordHash, password);
+      lock.lock();
+      checking.erase(passwordHash);
+      settled.notify_all();
+      if (!ok) return false;
+      if (verified.size() >= kMaxRemembered) verified.clear();
+      verified[passwordHash] = {presented, Clock::now() + rememberedFor};
+      return true;
+    }
+    settled.wait(lock);
+  }
   return true;
 }
 

@@ -3,11 +3,13 @@
 // application's links to the web pages carry, and constant-time comparisons.
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <semaphore>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace brinzola::service {
 
@@ -55,6 +57,7 @@ class PasswordVerifier {
     Clock::time_point until;
   };
   Digest digest(std::string_view login, std::string_view password) const;
+  bool rememberedLocked(const std::string& passwordHash, const Digest& presented);
   bool argon2Verify(const std::string& passwordHash, std::string_view password);
 
   std::array<unsigned char, 32> key{};
@@ -62,6 +65,8 @@ class PasswordVerifier {
   Clock::duration rememberedFor;
   std::mutex mutex;
   std::unordered_map<std::string, Remembered> verified;
+  std::unordered_set<std::string> checking;  // hashes whose full check is running
+  std::condition_variable settled;
   std::counting_semaphore<2> slots{2};
 };
 
