@@ -27,6 +27,10 @@
 #include <QtDebug>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 Q_IMPORT_QML_PLUGIN(BrinzolaPlugin)
 
 namespace {
@@ -74,6 +78,18 @@ void zamirytyKatalog(QQuickWindow* window) {
     };
     *zyednannya = QObject::connect(karty, &QAbstractItemModel::modelReset, window, yakshoPokazani);
     yakshoPokazani();
+}
+
+// Runs `diya` once, on this thread, after the window's first frame is on screen, or after a few
+// seconds when no frame comes (a window that is never exposed).
+void poPershomuKadri(QQuickWindow* window, std::function<void()> diya) {
+    auto zrobyty = std::make_shared<std::function<void()>>(std::move(diya));
+    auto odynRaz = [zrobyty] {
+        if (*zrobyty) std::exchange(*zrobyty, nullptr)();
+    };
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, odynRaz,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(3000, window, odynRaz);
 }
 
 }  // namespace
@@ -138,8 +154,11 @@ std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {
     if (!parametry.screenshot.isEmpty()) zrobytyZnimok(window, parametry.screenshot);
     if (zamir::uvimkneno()) zamirytyKatalog(window);
 
-    // Step 8: the narration and effects players.
-    perevirytyMp3();
-    stvorytyProgravachi();
+    // Step 8: the narration and effects players, once the first frame is on screen: nothing needs
+    // them before the child's first press, and loading the sound libraries would hold it back.
+    poPershomuKadri(window, [] {
+        perevirytyMp3();
+        stvorytyProgravachi();
+    });
     return root;
 }

@@ -35,7 +35,8 @@ Pane {
 
     objectName: "kartka" + kod
     padding: 0
-    Material.elevation: 3
+    // No elevation: the card clips to its bounds, which hid the shadow while its layer still cost
+    // an offscreen texture per card on every start.
     clip: true
 
     // For the keyboard and screen readers the card is one button: Space or Enter does what a tap
