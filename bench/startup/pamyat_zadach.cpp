@@ -54,13 +54,6 @@ bool dochekatysya(const QFuture<T>& future, int ms) {
 struct Vodiy {
     Ruky ruky;
 
-    QQuickItem* ekranGry() const {
-        QObject* stack = ruky.znaity(QStringLiteral("navigator"));
-        if (!stack || stack->property("busy").toBool()) return nullptr;
-        auto* top = stack->property("currentItem").value<QQuickItem*>();
-        return top && top->objectName() == QLatin1String("EkranGry") ? top : nullptr;
-    }
-
     // The catalogue with its cards; an error dialog of the offline start goes away.
     bool katalog(int kod) {
         if (!ruky.chekatyNa("kartka" + QString::number(kod))) return false;
@@ -69,32 +62,10 @@ struct Vodiy {
         return ruky.zniklo(QStringLiteral("pomylka"));
     }
 
-    bool vidkrytyZadachu(int kod, int tema, int zadacha) {
-        ruky.natysnuty(ruky.chekatyNa("kartka" + QString::number(kod)));
-        if (!ruky.chekaty([&] {
-                QObject* stan = ruky.znaity(QStringLiteral("temyStan"));
-                QQuickItem* screen = ruky.item(QStringLiteral("EkranTem"));
-                return stan && stan->property("gotovo").toBool() && screen && screen->parentItem() &&
-                       screen->parentItem()->opacity() >= 1;
-            }))
-            return false;
-        ruky.natysnuty(ruky.chekatyNa("tema" + QString::number(tema)));
-        QQuickItem* carousel = ruky.chekatyNa(QStringLiteral("karusel"));
-        QQuickItem* page = nullptr;
-        if (!ruky.chekaty([&] {
-                page = carousel->property("currentItem").value<QQuickItem*>();
-                return carousel->property("currentIndex").toInt() == tema && page &&
-                       std::abs(page->x() - carousel->property("contentX").toReal()) < 1;
-            }))
-            return false;
-        ruky.natysnuty(ruky.chekatyNa("zavdannya" + QString::number(zadacha), kroku, page));
-        return ruky.chekaty([&] { return ekranGry() != nullptr; });
-    }
-
     // Correct taps and drags, step by step, until the menu shows the mark; an animation plays
     // by itself.
     bool zigraty() {
-        QQuickItem* screen = ekranGry();
+        QQuickItem* screen = ekranGry(ruky);
         auto* gra = screen ? screen->findChild<EkranGry*>(QStringLiteral("gryLogika")) : nullptr;
         if (!gra) return false;
         return ruky.chekaty([&] {
@@ -114,8 +85,8 @@ struct Vodiy {
     }
 
     bool doKatalogu() {
-        ruky.natysnuty(ruky.chekatyNa(QStringLiteral("nazad"), kroku, ekranGry()));
-        if (!ruky.chekaty([&] { return ekranGry() == nullptr && ruky.item(QStringLiteral("EkranTem")); })) return false;
+        ruky.natysnuty(ruky.chekatyNa(QStringLiteral("nazad"), kroku, ekranGry(ruky)));
+        if (!ruky.chekaty([&] { return ekranGry(ruky) == nullptr && ruky.item(QStringLiteral("EkranTem")); })) return false;
         ruky.natysnuty(ruky.chekatyNa(QStringLiteral("nazad"), kroku, ruky.item(QStringLiteral("EkranTem"))));
         return ruky.chekaty([&] { return ruky.item(QStringLiteral("EkranTem")) == nullptr; });
     }
@@ -157,7 +128,7 @@ int zigratyRaziv(Vodiy& vodiy, int raziv, int kod, int tema, int zadacha) {
     std::printf("pamyat: katalog %s\n", pamyat().constData());
     std::fflush(stdout);
     for (int round = 1; round <= raziv; ++round) {
-        if (!vodiy.vidkrytyZadachu(kod, tema, zadacha) || !vodiy.zigraty() || !vodiy.doKatalogu()) {
+        if (!vidkrytyZadachu(vodiy.ruky, kod, tema, zadacha) || !vodiy.zigraty() || !vodiy.doKatalogu()) {
             std::fprintf(stderr, "pamyat_zadach: round %d did not come through\n", round);
             return 1;
         }
