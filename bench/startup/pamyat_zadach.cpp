@@ -54,14 +54,6 @@ bool dochekatysya(const QFuture<T>& future, int ms) {
 struct Vodiy {
     Ruky ruky;
 
-    // The catalogue with its cards; an error dialog of the offline start goes away.
-    bool katalog(int kod) {
-        if (!ruky.chekatyNa("kartka" + QString::number(kod))) return false;
-        if (QQuickItem* error = ruky.item(QStringLiteral("pomylka")))
-            ruky.natysnuty(ruky.chekatyNa(QStringLiteral("zakryty"), kroku, error));
-        return ruky.zniklo(QStringLiteral("pomylka"));
-    }
-
     // Correct taps and drags, step by step, until the menu shows the mark; an animation plays
     // by itself.
     bool zigraty() {
@@ -123,7 +115,7 @@ int pidgotuvaty(Vodiy& vodiy, int kod) {
 }
 
 int zigratyRaziv(Vodiy& vodiy, int raziv, int kod, int tema, int zadacha) {
-    if (!vodiy.katalog(kod)) return 1;
+    if (!katalog(vodiy.ruky, kod)) return 1;
     vodiy.zaspokoitysya();
     std::printf("pamyat: katalog %s\n", pamyat().constData());
     std::fflush(stdout);

@@ -150,11 +150,15 @@ QQuickItem* ekranGry(const Ruky& ruky) {
     return top && top->objectName() == QLatin1String("EkranGry") ? top : nullptr;
 }
 
-bool vidkrytyZadachu(const Ruky& ruky, int kod, int tema, int zadacha) {
+bool katalog(const Ruky& ruky, int kod) {
     if (!ruky.chekatyNa("kartka" + QString::number(kod))) return false;
     if (QQuickItem* error = ruky.item(QStringLiteral("pomylka")))
         ruky.natysnuty(ruky.chekatyNa(QStringLiteral("zakryty"), kroku, error));
-    if (!ruky.zniklo(QStringLiteral("pomylka"))) return false;
+    return ruky.zniklo(QStringLiteral("pomylka"));
+}
+
+bool vidkrytyZadachu(const Ruky& ruky, int kod, int tema, int zadacha) {
+    if (!katalog(ruky, kod)) return false;
     ruky.natysnuty(ruky.chekatyNa("kartka" + QString::number(kod)));
     if (!ruky.chekaty([&] {
             QObject* stan = ruky.znaity(QStringLiteral("temyStan"));

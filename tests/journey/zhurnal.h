@@ -43,6 +43,8 @@ struct Ruky {
 
 // The task screen on top of the navigator, once no page is on its way; null otherwise.
 QQuickItem* ekranGry(const Ruky& ruky);
+// The catalogue showing the collection's card, once the error dialog of an offline start is closed.
+bool katalog(const Ruky& ruky, int kod);
 // From the catalogue (closing the error dialog of an offline start): the collection's card, the
 // topic in the carousel and the task, until the task screen shows; false when a step never comes.
 bool vidkrytyZadachu(const Ruky& ruky, int kod, int tema, int zadacha);
