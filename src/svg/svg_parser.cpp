@@ -4,11 +4,11 @@
 #include "svg/svg_limits.h"
 #include "svg/svg_shapes.h"
 #include "svg/svg_use.h"
+#include "svg/xml_encoding.h"
+#include "svg/xml_tokenizer.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QUrl>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -968,71 +968,28 @@ StringSvgParser::StringSvgParser(QByteArray utf8Source, QList<QRegularExpression
 }
 
 namespace {
-// The XML reader decodes bytes a few characters at a time, which takes longer than reading the
-// whole document; UTF-8 is therefore decoded at once here. A UTF-16 byte order mark, an XML
-// declaration that names another encoding, or bytes that are not UTF-8 are left to the reader.
-std::optional<QString> decodedUtf8(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
-        return std::nullopt;
-    QByteArrayView text(bytes);
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text = text.sliced(3);
-    if (text.startsWith("<?xml")) {
-        const qsizetype end = text.indexOf("?>");
-        const QByteArray declaration = text.first(end < 0 ? text.size() : end).toByteArray().toLower();
-        static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
-        const QRegularExpressionMatch named = encoding.match(QString::fromLatin1(declaration));
-        if (named.hasMatch() && named.captured(1) != QLatin1String("utf-8") && named.captured(1) != QLatin1String("utf8"))
-            return std::nullopt;
+// Hands the tokenizer's events to the parser.
+class ParserEvents : public XmlEvents {
+public:
+    explicit ParserEvents(SvgParser& parser) : parser_(parser) {}
+    void startElement(const QString& name, const Attributes& attributes, bool selfClosing) override
+    {
+        parser_.startTag(name, attributes, selfClosing);
     }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString decoded = decoder(text);
-    if (decoder.hasError())
-        return std::nullopt;
-    return decoded;
-}
+    void endElement(const QString& name) override { parser_.endTag(name); }
+    void characters(const QString& text) override { parser_.textEvent(text); }
+    bool wantsCharacters() const override { return parser_.wantsText(); }
+
+private:
+    SvgParser& parser_;
+};
 }  // namespace
 
 std::unique_ptr<SvgDOM> StringSvgParser::parse()
 {
-    QXmlStreamReader reader;
-    if (utf8Source_.isNull()) {
-        reader.addData(source_);
-    } else if (std::optional<QString> decoded = decodedUtf8(utf8Source_)) {
-        reader.addData(*decoded);
-    } else {
-        reader.addData(utf8Source_);
-    }
-    // Prefixes are stripped from names here, so undeclared ones (a bare "xlink:href") are fine.
-    reader.setNamespaceProcessing(false);
-    const auto localName = [](QStringView qualified) {
-        const qsizetype colon = qualified.indexOf(QLatin1Char(':'));
-        return (colon >= 0 ? qualified.mid(colon + 1) : qualified).toString();
-    };
-    QList<std::pair<QString, QString>> attributes;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            attributes.clear();
-            for (const QXmlStreamAttribute& a : reader.attributes())
-                attributes.emplace_back(a.qualifiedName().toString(), a.value().toString());
-            startTag(localName(reader.qualifiedName()), attributes, false);
-            break;
-        case QXmlStreamReader::EndElement:
-            endTag(localName(reader.qualifiedName()));
-            break;
-        case QXmlStreamReader::Characters:
-            if (wantsText())
-                textEvent(reader.text().toString());
-            break;
-        default:
-            break;
-        }
-    }
-    if (reader.hasError())
-        throw ParseError(reader.errorString() + QStringLiteral(" at line ") + QString::number(reader.lineNumber())
-                         + QStringLiteral(", column ") + QString::number(reader.columnNumber()));
+    const QByteArray utf8 = utf8Source_.isNull() ? source_.toUtf8() : xmlDocumentUtf8(utf8Source_);
+    ParserEvents events(*this);
+    XmlTokenizer(utf8).read(events);
     buildResult();
     return takeDocument();
 }
