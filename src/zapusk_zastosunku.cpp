@@ -49,6 +49,26 @@ void pokazatyVikno(QQuickWindow* window, const ParametryZapusku& parametry) {
     }
 }
 
+// Shows the window once the catalogue has its first answer (its cards or the reason there are
+// none), so that the first frame already holds them instead of an empty grid followed by a second
+// frame; a catalogue that takes longer shows empty first, after `chekaty`. The first frame holds
+// the event loop until it is on screen, so a window shown at once would also put off the request
+// itself. Another first screen (a route) shows at once.
+void pokazatyKolyGotove(QQuickWindow* window, const ParametryZapusku& parametry) {
+    constexpr int chekaty = 400;
+    auto* katalog = window->findChild<EkranIgorStan*>(QStringLiteral("katalog"));
+    if (!katalog || !parametry.route.isEmpty()) {
+        pokazatyVikno(window, parametry);
+        return;
+    }
+    auto pokazano = std::make_shared<bool>(false);
+    auto pokazaty = [window, parametry, pokazano] {
+        if (!std::exchange(*pokazano, true)) pokazatyVikno(window, parametry);
+    };
+    QObject::connect(katalog, &EkranIgorStan::vidpovid, window, pokazaty, Qt::SingleShotConnection);
+    QTimer::singleShot(chekaty, window, pokazaty);
+}
+
 // Writes the window to a PNG once the first screen has settled, then ends the process.
 void zrobytyZnimok(QQuickWindow* window, const QString& file) {
     auto* timer = new QTimer(window);
@@ -150,15 +170,20 @@ std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {
     if (!parametry.route.isEmpty()) root->router().openRoute(parametry.route);
     if (!root->run()) return nullptr;
     QQuickWindow* window = root->window();
-    pokazatyVikno(window, parametry);
+    pokazatyKolyGotove(window, parametry);
     if (!parametry.screenshot.isEmpty()) zrobytyZnimok(window, parametry.screenshot);
     if (zamir::uvimkneno()) zamirytyKatalog(window);
 
-    // Step 8: the narration and effects players, once the first frame is on screen: nothing needs
-    // them before the child's first press, and loading the sound libraries would hold it back.
-    poPershomuKadri(window, [] {
-        perevirytyMp3();
-        stvorytyProgravachi();
+    // Step 8: the narration and effects players. They are made the first time a sound is asked
+    // for, or else a second after the first frame is on screen, together with the MP3 check:
+    // nothing needs them for the first screen, and loading the sound libraries would hold back
+    // the frames that show it.
+    stvorytyProgravachiZaPotreby();
+    poPershomuKadri(window, [window] {
+        QTimer::singleShot(1000, window, [] {
+            perevirytyMp3();
+            progravachOzvuchen();
+        });
     });
     return root;
 }

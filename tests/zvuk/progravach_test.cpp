@@ -204,6 +204,27 @@ TEST(Players, AreCreatedTogetherOrNotAtAll) {
     setProgravachi(nullptr, nullptr);
 }
 
+TEST(Players, MadeOnFirstNeedOnlyWhenNoneWereSet) {
+    FakeAudioBackend backend;
+    stvorytyProgravachiZaPotreby(backend);
+    EXPECT_EQ(backend.initialisations, 0);
+    Progravach* zvukiv = progravachZvukiv();
+    ASSERT_NE(zvukiv, nullptr);
+    EXPECT_NE(progravachOzvuchen(), nullptr);
+    EXPECT_EQ(progravachZvukiv(), zvukiv);
+    EXPECT_EQ(backend.initialisations, 2);
+    std::unique_ptr<Progravach> ozvuchen(progravachOzvuchen()), zvukivOwned(zvukiv);
+
+    // Players a test puts in stand; the backend is never asked.
+    FakeAudioBackend unused;
+    stvorytyProgravachiZaPotreby(unused);
+    setProgravachi(ozvuchen.get(), zvukiv);
+    EXPECT_EQ(progravachOzvuchen(), ozvuchen.get());
+    EXPECT_EQ(unused.initialisations, 0);
+    setProgravachi(nullptr, nullptr);
+    EXPECT_EQ(progravachOzvuchen(), nullptr);
+}
+
 TEST(Mp3Check, NamesWhatIsMissing) {
     EXPECT_FALSE(opysatyNestachuMp3({true, true}));
     EXPECT_TRUE(opysatyNestachuMp3({true, false})->contains("gstreamer1.0-libav"));

@@ -9,8 +9,7 @@ import Brinzola
 Page {
     property var navResult
 
-    header: ToolBar {
-        Material.elevation: 1
+    header: Panel {
         RowLayout {
             anchors.fill: parent
             ToolButton {

@@ -75,8 +75,7 @@ Page {
         return null
     }
 
-    header: ToolBar {
-        Material.elevation: 1
+    header: Panel {
         Material.foreground: "white"
         RowLayout {
             anchors.fill: parent

@@ -17,11 +17,10 @@ Rectangle {
         spacing: 16
         ColumnLayout {
             Label { text: T.class; font.family: "Roboto"; color: filtry.Material.foreground }
-            ComboBox {
+            FiltrMenu {
                 objectName: "klas"
                 Accessible.name: T.class + ": " + displayText
                 Layout.preferredWidth: 220
-                font.family: "Roboto"
                 model: stan.klasy
                 currentIndex: stan.klas
                 onActivated: (index) => stan.vybratyKlas(index)
@@ -29,11 +28,10 @@ Rectangle {
         }
         ColumnLayout {
             Label { text: T.subject; font.family: "Roboto"; color: filtry.Material.foreground }
-            ComboBox {
+            FiltrMenu {
                 objectName: "predmet"
                 Accessible.name: T.subject + ": " + displayText
                 Layout.preferredWidth: 220
-                font.family: "Roboto"
                 model: stan.predmety
                 currentIndex: stan.predmet
                 onActivated: (index) => stan.vybratyPredmet(index)

@@ -168,14 +168,13 @@ Pane {
     }
 
     // The download under way: received of all bytes, the share done, and a way to stop it.
-    Pane {
+    Plytka {
         objectName: "zavantazhennya"
         visible: kartka.zavantazhuie
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         padding: 6
-        Material.elevation: 2
         ColumnLayout {
             anchors.left: parent.left
             anchors.right: parent.right

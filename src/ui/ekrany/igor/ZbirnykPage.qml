@@ -25,12 +25,12 @@ Page {
     Keys.onEscapePressed: (event) => { if (temy.item) temy.item.nazad(); event.accepted = true }
     Keys.onBackPressed: (event) => { if (temy.item) temy.item.nazad(); event.accepted = true }
 
-    component HeroKartka: Pane {
+    component HeroKartka: Plytka {
         property int kod
         property string nazva
         property string obkladynka
         padding: 0
-        Material.elevation: 4
+        vysota: 4
         ColumnLayout {
             anchors.fill: parent
             spacing: 4

@@ -16,8 +16,7 @@ ColumnLayout {
 
     spacing: 12
 
-    Pane {
-        Material.elevation: 2
+    Plytka {
         Layout.alignment: Qt.AlignHCenter
         ColumnLayout {
             spacing: 8

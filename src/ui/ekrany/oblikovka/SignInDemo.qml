@@ -11,8 +11,7 @@ Page {
     property var navResult
     objectName: "SignInDemo"
 
-    header: ToolBar {
-        Material.elevation: 1
+    header: Panel {
         Material.foreground: "white"
         RowLayout {
             anchors.fill: parent

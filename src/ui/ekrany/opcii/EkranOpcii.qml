@@ -12,8 +12,7 @@ Page {
 
     EkranOpciiStan { id: stan }
 
-    header: ToolBar {
-        Material.elevation: 1
+    header: Panel {
         Material.foreground: "white"
         RowLayout {
             anchors.fill: parent

@@ -16,12 +16,11 @@ Item {
     height: 84
 
 
-    Pane {
+    Plytka {
         x: 24
         width: 121
         height: 84
         padding: 0
-        Material.elevation: 2
         Material.background: "white"
 
         Label {
