@@ -91,43 +91,52 @@ bool PasswordVerifier::argon2Verify(const std::string& passwordHash, std::string
   return ok;
 }
 
-bool PasswordVerifier::rememberedLocked(const std::string& passwordHash, const Digest& presented) {
+PasswordVerifier::Memory PasswordVerifier::rememberedLocked(const std::string& passwordHash,
+                                                             const Digest& presented) {
   auto found = verified.find(passwordHash);
-  if (found == verified.end()) return false;
-  if (Clock::now() >= found->second.until) {
+  if (found == verified.end()) return Memory::None;
+  const auto now = Clock::now();
+  if (now >= found->second.until) {
     verified.erase(found);
-    return false;
+    return Memory::None;
   }
-  return sodium_memcmp(found->second.digest.data(), presented.data(), presented.size()) == 0;
+  if (sodium_memcmp(found->second.digest.data(), presented.data(), presented.size()) != 0) return Memory::None;
+  return found->second.until - now <= rememberedFor / 6 ? Memory::Renewable : Memory::Fresh;
 }
 
 bool PasswordVerifier::remembers(const std::string& passwordHash, std::string_view login, std::string_view password) {
   const Digest presented = digest(login, password);
   std::lock_guard lock(mutex);
-  return rememberedLocked(passwordHash, presented);
+  return rememberedLocked(passwordHash, presented) != Memory::None;
+}
+
+bool PasswordVerifier::fullCheck(std::unique_lock<std::mutex>& lock, const std::string& passwordHash,
+                                 const Digest& presented, std::string_view password) {
+  lock.unlock();
+  const bool ok = argon2Verify(passwordHash, password);
+  lock.lock();
+  checking.erase(passwordHash);
+  settled.notify_all();
+  if (!ok) return false;
+  if (verified.size() >= kMaxRemembered) verified.clear();
+  verified[passwordHash] = {presented, Clock::now() + rememberedFor};
+  return true;
 }
 
 bool PasswordVerifier::verify(const std::string& passwordHash, std::string_view login, std::string_view password) {
   const Digest presented = digest(login, password);
   std::unique_lock lock(mutex);
-  // One full check per account at a time: when a remembered check runs out under many requests,
-  // one of them pays for argon2id and the others take its outcome instead of queueing for their own.
-  while (!rememberedLocked(passwordHash, presented)) {
-    if (checking.insert(passwordHash).second) {
-      lock.unlock();
-      // A miss, or a different password: the full check, so guessing never gets cheaper.
-      const bool ok = argon2Verify(passwordHash, password);
-      lock.lock();
-      checking.erase(passwordHash);
-      settled.notify_all();
-      if (!ok) return false;
-      if (verified.size() >= kMaxRemembered) verified.clear();
-      verified[passwordHash] = {presented, Clock::now() + rememberedFor};
-      return true;
-    }
+  // One full check per account at a time: the others pass on what is remembered or, when nothing
+  // is, take the outcome of the running check instead of queueing for their own.
+  for (;;) {
+    const Memory memory = rememberedLocked(passwordHash, presented);
+    if (memory == Memory::Fresh) return true;
+    const bool first = checking.insert(passwordHash).second;
+    // A miss, or a different password: the full check, so guessing never gets cheaper.
+    if (first) return fullCheck(lock, passwordHash, presented, password);
+    if (memory == Memory::Renewable) return true;
     settled.wait(lock);
   }
-  return true;
 }
 
 void PasswordVerifier::forget(const std::string& passwordHash) {

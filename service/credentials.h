@@ -33,7 +33,11 @@ bool sameSecret(std::string_view a, std::string_view b);
 // argon2id once in a while. A failed check is never remembered. The account's hash is read from the
 // store on every request, so a new password (set through any process) misses at once; a sign-out
 // forgets the account in this process, and other processes sharing the store forget it when the
-// time runs out. At most two argon2id computations run at once, which bounds their memory.
+// time runs out. In the last sixth of the time the first request of the same credentials renews the
+// check with argon2id while the others still pass on the remembered one, so an account in steady use
+// never makes its requests wait for a check; once the time has run out, one request pays for it and
+// the others wait for its outcome. At most two argon2id computations run at once, which bounds their
+// memory.
 class PasswordVerifier {
  public:
   using Clock = std::chrono::steady_clock;
@@ -56,8 +60,12 @@ class PasswordVerifier {
     Digest digest;
     Clock::time_point until;
   };
+  enum class Memory { None, Fresh, Renewable };
   Digest digest(std::string_view login, std::string_view password) const;
-  bool rememberedLocked(const std::string& passwordHash, const Digest& presented);
+  Memory rememberedLocked(const std::string& passwordHash, const Digest& presented);
+  // The full check of a request that holds `checking` for the hash; remembered when it succeeds.
+  bool fullCheck(std::unique_lock<std::mutex>& lock, const std::string& passwordHash, const Digest& presented,
+                 std::string_view password);
   bool argon2Verify(const std::string& passwordHash, std::string_view password);
 
   std::array<unsigned char, 32> key{};
