@@ -7,7 +7,9 @@
 
 namespace brinzola::service {
 
-Transaction::Transaction(Database& database, Kind kind) : database(database), connection(database.acquire()) {
+Transaction::Transaction(Database& database, Kind kind)
+    : database(database), connection(database.acquire()), kind(kind) {
+  if (kind == Kind::SingleRead) return;
   try {
     connection->begin(kind);
   } catch (...) {
@@ -17,12 +19,12 @@ Transaction::Transaction(Database& database, Kind kind) : database(database), co
 }
 
 Transaction::~Transaction() {
-  if (open) connection->rollback();
+  if (open && kind != Kind::SingleRead) connection->rollback();
   database.release(std::move(connection));
 }
 
 void Transaction::commit() {
-  connection->commit();
+  if (kind != Kind::SingleRead) connection->commit();
   open = false;
 }
 
@@ -39,8 +41,8 @@ std::string StoreLocation::describe() const {
   return std::regex_replace(shown, passwordParameter, "$1***");
 }
 
-std::unique_ptr<Database> openDatabase(const StoreLocation& location, StoreUse use) {
-  if (location.isPostgresql()) return std::make_unique<PostgresqlDatabase>(location.databaseUrl);
+std::unique_ptr<Database> openDatabase(const StoreLocation& location, StoreUse use, std::size_t connections) {
+  if (location.isPostgresql()) return std::make_unique<PostgresqlDatabase>(location.databaseUrl, connections);
   return std::make_unique<SqliteDatabase>(location.sqliteFile, use == StoreUse::Service
                                                                     ? SqliteDatabase::Checkpoints::Background
                                                                     : SqliteDatabase::Checkpoints::Automatic);

@@ -46,7 +46,9 @@ class Statement {
   virtual bool isNull(int column) const = 0;
 };
 
-enum class TransactionKind { Read, Write };
+// A single read is one statement and no more: it runs without BEGIN and COMMIT, since a statement
+// sees one snapshot by itself, which saves PostgreSQL two round trips.
+enum class TransactionKind { Read, Write, SingleRead };
 
 // One connection of a store, used by one transaction at a time.
 class Connection {
@@ -87,6 +89,7 @@ class Transaction {
 
   template <class... Args>
   std::unique_ptr<Statement> query(std::string_view sql, const Args&... args) {
+    if (kind == Kind::SingleRead && statements++ > 0) throw DbError("a single read runs one statement");
     auto st = connection->prepare(sql);
     int index = 1;
     (st->bind(index++, args), ...);
@@ -102,6 +105,8 @@ class Transaction {
  private:
   Database& database;
   std::unique_ptr<Connection> connection;
+  Kind kind;
+  int statements = 0;
   bool open = true;
 };
 
@@ -122,7 +127,9 @@ bool isPostgresqlUrl(std::string_view text);
 // its own; short-lived tools leave that to SQLite.
 enum class StoreUse { Service, Tool };
 
-// Opens (creating when missing) and brings the schema to the current version.
-std::unique_ptr<Database> openDatabase(const StoreLocation& location, StoreUse use = StoreUse::Tool);
+// Opens (creating when missing) and brings the schema to the current version. A PostgreSQL store
+// keeps up to `connections` connections, one for each thread that may hold a transaction at once.
+std::unique_ptr<Database> openDatabase(const StoreLocation& location, StoreUse use = StoreUse::Tool,
+                                       std::size_t connections = 16);
 
 }  // namespace brinzola::service

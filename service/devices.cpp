@@ -14,14 +14,13 @@ void recordDevice(Transaction& tx, std::string_view deviceKey, std::optional<std
       deviceKey, os, accountId, now);
 }
 
-bool deviceNeedsRecord(Transaction& tx, std::string_view deviceKey, std::optional<std::string_view> os,
+bool deviceNeedsRecord(const std::optional<DeviceRecord>& recorded, std::optional<std::string_view> os,
                        std::optional<std::int64_t> accountId) {
   constexpr std::int64_t kLastSeenPrecision = 60;
-  auto st = tx.query("SELECT os, account_id, last_seen FROM devices WHERE imei = ?", deviceKey);
-  if (!st->step()) return true;
-  if (os && st->text(0) != *os) return true;
-  if (accountId && (st->isNull(1) || st->integer(1) != *accountId)) return true;
-  return nowSeconds() - st->integer(2) >= kLastSeenPrecision;
+  if (!recorded) return true;
+  if (os && recorded->os != *os) return true;
+  if (accountId && recorded->accountId != accountId) return true;
+  return nowSeconds() - recorded->lastSeen >= kLastSeenPrecision;
 }
 
 void detachDevice(Transaction& tx, std::string_view deviceKey) {

@@ -202,20 +202,23 @@ pg_conn* PostgresqlDatabase::connect() {
 std::unique_ptr<Connection> PostgresqlDatabase::acquire() {
   {
     std::unique_lock lock(poolMutex);
-    returned.wait(lock, [this] { return !idle.empty() || opened < maxConnections; });
-    if (!idle.empty()) {
+    if (waiters.empty() && !idle.empty()) {
       auto connection = std::move(idle.back());
       idle.pop_back();
       return connection;
+    }
+    if (opened >= maxConnections) {
+      Waiter waiter;
+      waiters.push_back(&waiter);
+      waiter.handed.wait(lock, [&waiter] { return waiter.connection || waiter.mayOpen; });
+      if (waiter.connection) return std::move(waiter.connection);
     }
     ++opened;
   }
   try {
     return std::make_unique<PostgresqlConnection>(connect());
   } catch (...) {
-    std::lock_guard lock(poolMutex);
-    --opened;
-    returned.notify_one();
+    giveBack(nullptr);
     throw;
   }
 }
@@ -223,12 +226,22 @@ std::unique_ptr<Connection> PostgresqlDatabase::acquire() {
 void PostgresqlDatabase::release(std::unique_ptr<Connection> connection) {
   // A connection that broke (the server restarted, the network failed) is dropped; the next
   // transaction opens a new one.
-  const bool usable = static_cast<PostgresqlConnection*>(connection.get())->usable();
-  if (!usable) connection.reset();
+  if (!static_cast<PostgresqlConnection*>(connection.get())->usable()) connection.reset();
+  giveBack(std::move(connection));
+}
+
+void PostgresqlDatabase::giveBack(std::unique_ptr<Connection> connection) {
   std::lock_guard lock(poolMutex);
-  if (usable) idle.push_back(std::move(connection));
-  else --opened;
-  returned.notify_one();
+  if (!connection) --opened;
+  if (waiters.empty()) {
+    if (connection) idle.push_back(std::move(connection));
+    return;
+  }
+  Waiter* next = waiters.front();
+  waiters.pop_front();
+  if (connection) next->connection = std::move(connection);
+  else next->mayOpen = true;
+  next->handed.notify_one();
 }
 
 void PostgresqlDatabase::migrate() {

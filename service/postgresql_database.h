@@ -7,6 +7,7 @@
 #include "database.h"
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ namespace brinzola::service {
 
 class PostgresqlDatabase : public Database {
  public:
-  explicit PostgresqlDatabase(std::string url, std::size_t maxConnections = 16);
+  PostgresqlDatabase(std::string url, std::size_t maxConnections);
   ~PostgresqlDatabase() override;
   void continueIdentities(Transaction& tx) override;
 
@@ -27,12 +28,22 @@ class PostgresqlDatabase : public Database {
 
  private:
   pg_conn* connect();
+  // Hands a connection (none when one was dropped or could not be opened) to the longest waiter,
+  // else keeps it idle.
+  void giveBack(std::unique_ptr<Connection> connection);
   void migrate();
 
   std::string url;
   std::size_t maxConnections;
+  // A request waiting for a connection while all are in use; connections given back go to the one
+  // that has waited longest, so none waits for long while others come and go.
+  struct Waiter {
+    std::condition_variable handed;
+    std::unique_ptr<Connection> connection;
+    bool mayOpen = false;  // a connection was dropped: the waiter opens a new one
+  };
   std::mutex poolMutex;
-  std::condition_variable returned;
+  std::deque<Waiter*> waiters;
   std::vector<std::unique_ptr<Connection>> idle;
   std::size_t opened = 0;
 };

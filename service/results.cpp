@@ -2,60 +2,9 @@
 
 #include "accounts.h"
 
+#include <nlohmann/json.hpp>
+
 namespace brinzola::service {
-
-namespace {
-
-using Json = nlohmann::json;
-
-// A non-negative decimal integer given as a JSON integer or a text of digits.
-std::optional<std::int64_t> readId(const Json& value) {
-  if (value.is_number_unsigned()) {
-    const auto v = value.get<std::uint64_t>();
-    if (v <= static_cast<std::uint64_t>(INT64_MAX)) return static_cast<std::int64_t>(v);
-    return std::nullopt;
-  }
-  if (value.is_number_integer()) {
-    const auto v = value.get<std::int64_t>();
-    return v >= 0 ? std::optional(v) : std::nullopt;
-  }
-  if (!value.is_string()) return std::nullopt;
-  const auto& text = value.get_ref<const std::string&>();
-  if (text.empty() || text.size() > 18) return std::nullopt;
-  std::int64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + (c - '0');
-  }
-  return v;
-}
-
-}  // namespace
-
-ParsedMarks parseMarks(std::string_view text) {
-  const Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded()) return {{}, "\"text\" is not valid JSON"};
-  if (!root.is_object() || !root.contains("books") || !root["books"].is_array())
-    return {{}, "\"text\" must be an object with a \"books\" list"};
-  ParsedMarks parsed;
-  for (const auto& book : root["books"]) {
-    if (!book.is_object()) return {{}, "every item of \"books\" must be an object"};
-    const auto code = book.contains("book_ID") ? readId(book["book_ID"]) : std::nullopt;
-    if (!code) return {{}, "\"book_ID\" must be a decimal integer"};
-    if (!book.contains("task") || !book["task"].is_array())
-      return {{}, "\"task\" must be a list in book " + std::to_string(*code)};
-    for (const auto& task : book["task"]) {
-      if (!task.is_object()) return {{}, "every item of \"task\" must be an object"};
-      const auto taskId = task.contains("task_ID") ? readId(task["task_ID"]) : std::nullopt;
-      if (!taskId) return {{}, "\"task_ID\" must be a decimal integer"};
-      const auto mark = task.contains("mark") ? readId(task["mark"]) : std::nullopt;
-      if (!mark || *mark < 1 || *mark > 4)
-        return {{}, "\"mark\" must be 2, 3 or 4 (task " + std::to_string(*taskId) + ")"};
-      if (*mark >= 2) parsed.marks.push_back({*code, *taskId, static_cast<int>(*mark)});
-    }
-  }
-  return parsed;
-}
 
 std::string accountOwner(std::int64_t accountId) { return "a:" + std::to_string(accountId); }
 std::string deviceOwner(std::string_view deviceKey) { return "d:" + std::string(deviceKey); }
@@ -79,12 +28,16 @@ int mergeMarks(Transaction& tx, const std::string& owner, const std::vector<Mark
 }
 
 ResultsCopy readResults(Transaction& tx, const std::string& owner, std::optional<std::int64_t> accountId) {
+  // One statement, so it may be a single read.
+  auto rows = tx.query(
+      "SELECT collection_code, task_id, mark, NULL FROM results WHERE owner = ?1 "
+      "UNION ALL SELECT collection_code, task_id, NULL, value FROM homework WHERE account_id = ?2",
+      owner, accountId);
   ResultsCopy books;
-  auto marks = tx.query("SELECT collection_code, task_id, mark FROM results WHERE owner = ?", owner);
-  while (marks->step()) books[marks->integer(0)][marks->integer(1)].mark = static_cast<int>(marks->integer(2));
-  if (accountId) {
-    auto home = tx.query("SELECT collection_code, task_id, value FROM homework WHERE account_id = ?", *accountId);
-    while (home->step()) books[home->integer(0)][home->integer(1)].home = home->text(2);
+  while (rows->step()) {
+    TaskCopy& task = books[rows->integer(0)][rows->integer(1)];
+    if (!rows->isNull(2)) task.mark = static_cast<int>(rows->integer(2));
+    else task.home = rows->text(3);
   }
   return books;
 }
@@ -110,7 +63,7 @@ std::string resultsText(const ResultsCopy& copy) {
       }
       if (entry.home) {
         out += R"(,"home":)";
-        out += Json(*entry.home).dump(-1, ' ', false, Json::error_handler_t::replace);
+        out += nlohmann::json(*entry.home).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
       }
       out += '}';
     }

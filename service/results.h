@@ -2,8 +2,7 @@
 // Task marks kept by the service: the best mark per task and owner. An owner is an account, or a
 // guest device (its key), so a guest's marks survive the check that every start runs.
 #include "database.h"
-
-#include <nlohmann/json.hpp>
+#include "marks_text.h"
 
 #include <cstdint>
 #include <map>
@@ -13,21 +12,6 @@
 #include <vector>
 
 namespace brinzola::service {
-
-struct Mark {
-  std::int64_t collection = 0;
-  std::int64_t task = 0;
-  int mark = 0;
-};
-
-struct ParsedMarks {
-  std::vector<Mark> marks;  // marks 2..4 only; a 1 ("no result yet") is dropped
-  std::string error;        // not empty when the text breaks the format; then marks is empty
-};
-
-// Reads a results text {"books": [{"book_ID", "task": [{"task_ID", "mark"}]}]}; ids and marks may be
-// JSON integers or texts holding decimal integers.
-ParsedMarks parseMarks(std::string_view text);
 
 std::string accountOwner(std::int64_t accountId);
 std::string deviceOwner(std::string_view deviceKey);

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <string>
+#include <unordered_map>
 
 namespace brinzola::service {
 
@@ -24,13 +26,27 @@ void execScript(sqlite3* db, const char* sql) {
   }
 }
 
+// A statement of the connection's cache, borrowed: reset and given back when done with.
+struct CachedStatement {
+  sqlite3_stmt* stmt = nullptr;
+  bool busy = false;
+};
+
 class SqliteStatement : public Statement {
  public:
-  SqliteStatement(sqlite3* db, std::string_view sql) : db(db) {
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
-      fail(db, "prepare");
+  // A statement of its own, finalized when done with.
+  SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db(db), stmt(stmt) {}
+  SqliteStatement(sqlite3* db, CachedStatement& cached) : db(db), stmt(cached.stmt), cached(&cached) {
+    cached.busy = true;
   }
-  ~SqliteStatement() override { sqlite3_finalize(stmt); }
+  ~SqliteStatement() override {
+    if (cached) {
+      reset();
+      cached->busy = false;
+    } else {
+      sqlite3_finalize(stmt);
+    }
+  }
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
 
@@ -72,36 +88,61 @@ class SqliteStatement : public Statement {
 
   sqlite3* db;
   sqlite3_stmt* stmt = nullptr;
+  CachedStatement* cached = nullptr;
 };
+
+sqlite3_stmt* compile(sqlite3* db, std::string_view sql) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+      SQLITE_OK)
+    fail(db, "prepare");
+  return stmt;
+}
 
 }  // namespace
 
+// Statements are compiled once per connection and kept (the service's SQL is a fixed set); the
+// same SQL asked for while its statement is in use gets a statement of its own.
 class SqliteConnection : public Connection {
  public:
   SqliteConnection(SqliteDatabase& database, sqlite3* db) : database(database), db(db) {}
-  ~SqliteConnection() override { sqlite3_close_v2(db); }
+  ~SqliteConnection() override {
+    for (auto& [sql, cached] : statements) sqlite3_finalize(cached.stmt);
+    sqlite3_close_v2(db);
+  }
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
   std::unique_ptr<Statement> prepare(std::string_view sql) override {
-    return std::make_unique<SqliteStatement>(db, sql);
+    const auto found = statements.find(sql);
+    if (found != statements.end() && !found->second.busy)
+      return std::make_unique<SqliteStatement>(db, found->second);
+    if (found != statements.end() || statements.size() >= kMaxStatements)
+      return std::make_unique<SqliteStatement>(db, compile(db, sql));
+    auto& cached = statements[std::string(sql)];
+    cached.stmt = compile(db, sql);
+    return std::make_unique<SqliteStatement>(db, cached);
   }
   void begin(TransactionKind kind) override {
-    if (kind == TransactionKind::Read) return execScript(db, "BEGIN");
+    if (kind == TransactionKind::Read) return prepare("BEGIN")->run();
     writeLock = std::unique_lock(database.writeMutex);
     try {
-      execScript(db, "BEGIN IMMEDIATE");
+      prepare("BEGIN IMMEDIATE")->run();
     } catch (...) {
       writeLock = {};
       throw;
     }
   }
   void commit() override {
-    execScript(db, "COMMIT");
+    prepare("COMMIT")->run();
     writeLock = {};
   }
   void rollback() noexcept override {
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    try {
+      prepare("ROLLBACK")->run();
+    } catch (...) {
+      // Nothing was left open (a failed COMMIT or statement may have ended the transaction).
+    }
     writeLock = {};
   }
   int changes() const override { return sqlite3_changes(db); }
@@ -109,8 +150,14 @@ class SqliteConnection : public Connection {
   sqlite3* handle() const { return db; }
 
  private:
+  struct TransparentHash : std::hash<std::string_view> {
+    using is_transparent = void;
+  };
+  static constexpr std::size_t kMaxStatements = 64;
+
   SqliteDatabase& database;
   sqlite3* db;
+  std::unordered_map<std::string, CachedStatement, TransparentHash, std::equal_to<>> statements;
   std::unique_lock<std::mutex> writeLock;
 };
 

@@ -4,6 +4,7 @@
 #include "devices.h"
 #include "results.h"
 #include "storable_text.h"
+#include "url_form.h"
 #include "web_pages.h"
 
 #include <httplib.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <initializer_list>
@@ -135,6 +137,8 @@ void WebService::install(httplib::Server& server) {
   const auto withForm = [](httplib::Server::Handler handler) {
     return [handler](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
       httplib::Request withBody = req;
+      withBody.body.reserve(std::min<std::size_t>(std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10),
+                                                  kMaxBody + 1));
       const bool complete = read([&withBody](const char* data, std::size_t size) {
         withBody.body.append(data, size);
         return withBody.body.size() <= kMaxBody;
@@ -142,7 +146,7 @@ void WebService::install(httplib::Server& server) {
       if (!complete || withBody.body.size() > kMaxBody)
         return refuse(res, 413, "Request body too large (limit 1 MiB)");
       if (withBody.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
-        httplib::detail::parse_query_text(withBody.body, withBody.params);
+        parseUrlForm(withBody.body, withBody.params);
       handler(withBody, res);
     };
   };
@@ -176,27 +180,21 @@ void WebService::install(httplib::Server& server) {
   });
 }
 
-WebService::Caller WebService::authenticate(const std::string& login, const std::string& password,
-                                            const std::string& address) {
-  const std::string normalized = normalizeLogin(login);
-  if (normalized.empty()) return {};
-  if (!signInLimits.allowed(normalized, address)) return {true, std::nullopt, true};
-  std::optional<Account> account;
-  {
-    Transaction tx(db, Transaction::Kind::Read);
-    account = findAccount(tx, normalized);
-  }
+WebService::Caller WebService::authenticate(const std::string& normalizedLogin, const std::optional<Account>& account,
+                                            const std::string& password, const std::string& address) {
+  if (normalizedLogin.empty()) return {};
+  if (!signInLimits.allowed(normalizedLogin, address)) return {true, std::nullopt, true};
   if (!account) {
     verifier.verifyNothing(password);
-    signInLimits.failed(normalized, address);
+    signInLimits.failed(normalizedLogin, address);
     return {true, std::nullopt};
   }
-  if (!verifier.verify(account->passwordHash, normalized, password)) {
-    signInLimits.failed(normalized, address);
+  if (!verifier.verify(account->passwordHash, normalizedLogin, password)) {
+    signInLimits.failed(normalizedLogin, address);
     return {true, std::nullopt};
   }
-  signInLimits.succeeded(normalized);
-  return {false, std::move(account)};
+  signInLimits.succeeded(normalizedLogin);
+  return {false, account};
 }
 
 std::optional<Visitor> WebService::visitor(const httplib::Request& req) {
@@ -225,30 +223,28 @@ void WebService::catalogue(const httplib::Request& req, httplib::Response& res) 
   if (auto problem = fieldProblem(req); !problem.empty()) return refuse(res, 400, problem);
   const std::string deviceKey = req.get_param_value("imei");
   const std::string os = req.get_param_value("os");
-  const Caller caller = authenticate(req.get_param_value("login"), req.get_param_value("pass"), req.remote_addr);
+  const std::string login = normalizeLogin(req.get_param_value("login"));
+  const CallerRecords records = readCallerRecords(db, login, deviceKey);
+  const Caller caller = authenticate(login, records.account, req.get_param_value("pass"), req.remote_addr);
 
-  // The catalogue is read from one snapshot without the write lock; the device record, when it is
-  // due, is a short write of its own.
+  // A built catalogue is kept until the version moves on; a new one is read from one snapshot
+  // without the write lock. The device record, when it is due, is a short write of its own.
   const auto accountId = caller.account ? std::optional(caller.account->id) : std::nullopt;
   std::shared_ptr<const std::string> answer;
-  bool recordDue = false;
-  {
-    Transaction tx(db, Transaction::Kind::Read);
-    if (caller.throttled) {
-      answer = std::make_shared<const std::string>(dumpJson(Json{{"PRIZNAK", kTooManySignIns}}));
-    } else if (caller.refused) {
-      answer = std::make_shared<const std::string>(R"({"PRIZNAK":"1"})");
-    } else {
-      const std::int64_t version = catalogueVersion(tx);
-      answer = catalogues.find(accountId.value_or(0), version);
-      if (!answer) {
-        answer = std::make_shared<const std::string>(dumpJson(buildCatalogue(tx, caller.account, publicUrl)));
-        catalogues.store(accountId.value_or(0), version, answer);
-      }
-    }
-    recordDue = !deviceKey.empty() && deviceNeedsRecord(tx, deviceKey, os, accountId);
+  if (caller.throttled) {
+    answer = std::make_shared<const std::string>(dumpJson(Json{{"PRIZNAK", kTooManySignIns}}));
+  } else if (caller.refused) {
+    answer = std::make_shared<const std::string>(R"({"PRIZNAK":"1"})");
+  } else {
+    answer = catalogues.find(accountId.value_or(0), records.catalogueVersion);
   }
-  if (recordDue) {
+  if (!answer) {
+    Transaction tx(db, Transaction::Kind::Read);
+    const std::int64_t version = catalogueVersion(tx);
+    answer = std::make_shared<const std::string>(dumpJson(buildCatalogue(tx, caller.account, publicUrl)));
+    catalogues.store(accountId.value_or(0), version, answer);
+  }
+  if (!deviceKey.empty() && deviceNeedsRecord(records.device, os, accountId)) {
     Transaction tx(db, Transaction::Kind::Write);
     recordDevice(tx, deviceKey, os, accountId);
     tx.commit();
@@ -277,7 +273,10 @@ std::optional<WebService::MarksRequest> WebService::readMarksRequest(const httpl
   if (!parsed.error.empty()) return fail(400, parsed.error);
   request.marks = std::move(parsed.marks);
   request.deviceKey = req.get_param_value("imei");
-  const Caller caller = authenticate(req.get_param_value("login"), req.get_param_value("pass"), req.remote_addr);
+  const std::string login = normalizeLogin(req.get_param_value("login"));
+  CallerRecords records = readCallerRecords(db, login, request.deviceKey);
+  request.device = std::move(records.device);
+  const Caller caller = authenticate(login, records.account, req.get_param_value("pass"), req.remote_addr);
   if (caller.throttled) return fail(429, kTooManySignIns);
   if (caller.refused) return fail(403, "1");
   if (!caller.account && request.deviceKey.empty()) return fail(400, "A guest needs a device key (\"imei\")");
@@ -292,20 +291,20 @@ WebService::MarksOutcome WebService::storeMarks(const MarksRequest& request) {
   // Marks never decrease, so the ones a snapshot already beats need no write; when nothing improves
   // and the device record is fresh the request takes no write lock at all.
   MarksOutcome outcome;
-  std::vector<Mark> improving;
-  bool recordDue = false;
   {
-    Transaction tx(db, Transaction::Kind::Read);
+    Transaction tx(db, Transaction::Kind::SingleRead);
     outcome.copy = readResults(tx, request.owner, request.accountId);
-    for (const Mark& m : request.marks) {
-      const auto book = outcome.copy.find(m.collection);
-      const TaskCopy* task = nullptr;
-      if (book != outcome.copy.end())
-        if (auto found = book->second.find(m.task); found != book->second.end()) task = &found->second;
-      if (!task || !task->mark || *task->mark < m.mark) improving.push_back(m);
-    }
-    recordDue = !request.deviceKey.empty() && deviceNeedsRecord(tx, request.deviceKey, std::nullopt, request.accountId);
   }
+  std::vector<Mark> improving;
+  for (const Mark& m : request.marks) {
+    const auto book = outcome.copy.find(m.collection);
+    const TaskCopy* task = nullptr;
+    if (book != outcome.copy.end())
+      if (auto found = book->second.find(m.task); found != book->second.end()) task = &found->second;
+    if (!task || !task->mark || *task->mark < m.mark) improving.push_back(m);
+  }
+  const bool recordDue =
+      !request.deviceKey.empty() && deviceNeedsRecord(request.device, std::nullopt, request.accountId);
   if (improving.empty() && !recordDue && !request.logout) return outcome;
   // Rows are written in one order by every request, so two writers of one account (in two processes
   // on PostgreSQL) never wait for each other in a cycle.

@@ -2,6 +2,7 @@
 // The service's HTTP face: the protocol endpoints, packages and covers, the web pages, and the
 // request log (method, path, status, size, time; never query strings or form values).
 #include "accounts.h"
+#include "caller_records.h"
 #include "catalogue_cache.h"
 #include "credentials.h"
 #include "data_folder.h"
@@ -39,6 +40,7 @@ class WebService {
   };
   struct MarksRequest {
     std::string deviceKey;
+    std::optional<DeviceRecord> device;     // as recorded before the request
     std::optional<std::int64_t> accountId;  // none for a guest
     std::string owner;
     std::vector<Mark> marks;
@@ -52,7 +54,9 @@ class WebService {
   std::optional<MarksRequest> readMarksRequest(const httplib::Request& req, httplib::Response& res, bool withLogout);
   MarksOutcome storeMarks(const MarksRequest& request);
 
-  Caller authenticate(const std::string& login, const std::string& password, const std::string& address);
+  // The login's account comes from the request's first read.
+  Caller authenticate(const std::string& normalizedLogin, const std::optional<Account>& account,
+                      const std::string& password, const std::string& address);
   std::optional<Visitor> visitor(const httplib::Request& req);
 
   void catalogue(const httplib::Request& req, httplib::Response& res);

@@ -1,15 +1,28 @@
-// Pieces of the service tested on their own: the placeholders PostgreSQL is sent, and the short
-// memory of successful password checks.
+// Pieces of the service tested on their own: the placeholders PostgreSQL is sent, the short
+// memory of successful password checks, form bodies, the marks a client sends, and statements on
+// both stores.
 #include "credentials.h"
+#include "database.h"
+#include "marks_text.h"
+#include "service_fixture.h"
 #include "sql_placeholders.h"
+#include "url_form.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace servicetest {
 namespace {
 
+using brinzola::service::DbError;
 using brinzola::service::numberedPlaceholders;
+using brinzola::service::openDatabase;
+using brinzola::service::parseMarks;
+using brinzola::service::parseUrlForm;
 using brinzola::service::PasswordVerifier;
+using brinzola::service::StoreLocation;
+using brinzola::service::Transaction;
 
 TEST(SqlPlaceholders, BecomeNumberedOutsideQuotes) {
   const std::pair<const char*, const char*> cases[] = {
@@ -40,6 +53,80 @@ TEST(PasswordMemory, RemembersSuccessesOnlyUntilForgottenOrTooOld) {
   PasswordVerifier forgetful(std::chrono::seconds(0));
   EXPECT_TRUE(forgetful.verify(record.passwordHash, "a@b.c", "right-password"));
   EXPECT_FALSE(forgetful.remembers(record.passwordHash, "a@b.c", "right-password"));
+}
+
+TEST(UrlForm, DecodesEachPieceOnce) {
+  const std::pair<const char*, httplib::Params> cases[] = {
+      {"a=1&b=x+y", {{"a", "1"}, {"b", "x y"}}},
+      {"text=%7B%22a%22%3A+1%7d&k%3D=v%26w", {{"text", "{\"a\": 1}"}, {"k=", "v&w"}}},
+      {"a=b=c&&flag&=lost", {{"a", "b=c"}, {"flag", ""}}},
+      {"bad=%zz%4&end=%", {{"bad", "%zz%4"}, {"end", "%"}}},
+      {"same=1&same=2", {{"same", "1"}, {"same", "2"}}},
+      {"", {}},
+  };
+  for (const auto& [body, expected] : cases) {
+    httplib::Params params;
+    parseUrlForm(body, params);
+    EXPECT_EQ(params, expected) << body;
+  }
+}
+
+TEST(MarksText, ReportsTheFirstProblemInTheOrderOfTheBooks) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"books": [1, {"book_ID": "x"}] )", "\"text\" is not valid JSON"},
+      {R"([{"books": []}])", "\"text\" must be an object with a \"books\" list"},
+      {R"({"books": [], "books": {}})", "\"text\" must be an object with a \"books\" list"},
+      {R"({"books": [{"book_ID": 1, "task": []}, 1, {"book_ID": "x"}]})", "every item of \"books\" must be an object"},
+      {R"({"books": [{"task": [{"mark": 9}], "book_ID": [1]}]})", "\"book_ID\" must be a decimal integer"},
+      {R"({"books": [{"book_ID": "7", "task": [], "task": null}]})", "\"task\" must be a list in book 7"},
+      {R"({"books": [{"book_ID": 7, "task": [{"task_ID": 1, "mark": 2}, 3, {"task_ID": -1}]}]})",
+       "every item of \"task\" must be an object"},
+      {R"({"books": [{"book_ID": 7, "task": [{"mark": 2, "task_ID": 18446744073709551615}]}]})",
+       "\"task_ID\" must be a decimal integer"},
+      {R"({"books": [{"book_ID": 7, "task": [{"task_ID": "12", "mark": 2.0}]}]})", "\"mark\" must be 2, 3 or 4 (task 12)"},
+  };
+  for (const auto& [text, error] : cases) {
+    const auto parsed = parseMarks(text);
+    EXPECT_EQ(parsed.error, error) << text;
+    EXPECT_TRUE(parsed.marks.empty()) << text;
+  }
+}
+
+TEST(MarksText, TakesTheLastValueOfAKeyAndDropsOnes) {
+  const auto parsed = parseMarks(
+      R"({"books": [{"book_ID": 1, "task": [{"task_ID": 5, "mark": 4}]}],
+          "other": {"books": 3, "book_ID": [], "task": {"mark": 9}},
+          "books": [{"book_ID": "1", "book_ID": 9002, "ignored": [{"mark": 9}],
+                     "task": [{"task_ID": 900211, "mark": "3", "mark": 4, "extra": {"task_ID": "x"}},
+                              {"task_ID": "900212", "mark": 1}, {"task_ID": 900213, "mark": "2"}]}]})");
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_EQ(parsed.marks.size(), 2u);
+  EXPECT_EQ(std::tie(parsed.marks[0].collection, parsed.marks[0].task, parsed.marks[0].mark),
+            std::make_tuple(std::int64_t{9002}, std::int64_t{900211}, 4));
+  EXPECT_EQ(std::tie(parsed.marks[1].collection, parsed.marks[1].task, parsed.marks[1].mark),
+            std::make_tuple(std::int64_t{9002}, std::int64_t{900213}, 2));
+}
+
+TEST_F(ServiceTest, StatementsOfOneSqlRunSideBySideAndASingleReadRunsOne) {
+  const auto db = openDatabase(onPostgresql() ? StoreLocation{{}, scratch->url()}
+                                              : StoreLocation{data() / "brinzola.sqlite3", {}});
+  constexpr const char* kCodes = "SELECT code FROM collections WHERE code >= ? ORDER BY code";
+  for (int round = 0; round < 2; ++round) {
+    Transaction tx(*db, Transaction::Kind::Read);
+    auto outer = tx.query(kCodes, 0);
+    std::vector<std::pair<std::int64_t, std::int64_t>> pairs;
+    while (outer->step()) {
+      auto inner = tx.query(kCodes, outer->integer(0));
+      while (inner->step()) pairs.emplace_back(outer->integer(0), inner->integer(0));
+    }
+    EXPECT_EQ(pairs, (std::vector<std::pair<std::int64_t, std::int64_t>>{
+                         {9001, 9001}, {9001, 9002}, {9001, 9003}, {9002, 9002}, {9002, 9003}, {9003, 9003}}));
+  }
+  Transaction single(*db, Transaction::Kind::SingleRead);
+  auto first = single.query(kCodes, 9003);
+  ASSERT_TRUE(first->step());
+  EXPECT_EQ(first->integer(0), 9003);
+  EXPECT_THROW(single.query(kCodes, 0), DbError);
 }
 
 }  // namespace
