@@ -10,6 +10,12 @@ QString SvgGradientNode::tagName() const
 
 SvgNodePtr SvgGradientNode::clone() const { return std::make_shared<SvgGradientNode>(*this); }
 
+bool SvgGradientNode::sameContent(const SvgNode& other) const
+{
+    const auto& node = static_cast<const SvgGradientNode&>(other);
+    return sameNode(other) && gradient == node.gradient && parentID == node.parentID;
+}
+
 SvgNodePtr SvgGradientNode::resolveNode(ResolveContext& ctx, const SvgPaint&, const SvgNodeReferrers&)
 {
     if (!parentID)

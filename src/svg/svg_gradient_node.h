@@ -10,6 +10,7 @@ public:
     QString tagName() const override;  // "linearGradient" or "radialGradient"
     // The copy shares the gradient colour object.
     SvgNodePtr clone() const override;
+    bool sameContent(const SvgNode& other) const override;
 
     std::shared_ptr<SvgGradientColor> gradient;
     std::optional<QString> parentID;

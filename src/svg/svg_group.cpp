@@ -1,5 +1,7 @@
 #include "svg/svg_group.h"
 
+#include <algorithm>
+
 SvgNodePtr SvgGroup::clone() const
 {
     auto copy = std::make_shared<SvgGroup>();
@@ -13,6 +15,15 @@ void SvgGroup::copyGroupInto(SvgGroup& copy) const
     copy.children.reserve(children.size());
     for (const SvgNodePtr& child : children)
         copy.children.push_back(child->clone());
+}
+
+bool SvgGroup::sameContent(const SvgNode& other) const
+{
+    if (!sameNodeAttributes(other))
+        return false;
+    const auto& group = static_cast<const SvgGroup&>(other);
+    return std::equal(children.cbegin(), children.cend(), group.children.cbegin(), group.children.cend(),
+                      [](const SvgNodePtr& a, const SvgNodePtr& b) { return a->sameContent(*b); });
 }
 
 void SvgGroup::applyStylesheet(const Stylesheet& stylesheet, const SvgWarn& warn)
@@ -96,12 +107,24 @@ SvgNodePtr SvgSymbol::clone() const
     return copy;
 }
 
+bool SvgSymbol::sameContent(const SvgNode& other) const
+{
+    const auto& symbol = static_cast<const SvgSymbol&>(other);
+    return SvgGroup::sameContent(other) && viewBox == symbol.viewBox && width == symbol.width
+        && height == symbol.height;
+}
+
 SvgNodePtr SvgMask::clone() const
 {
     auto copy = std::make_shared<SvgMask>();
     copyGroupInto(*copy);
     copy->bufferBounds = bufferBounds;
     return copy;
+}
+
+bool SvgMask::sameContent(const SvgNode& other) const
+{
+    return SvgGroup::sameContent(other) && bufferBounds == static_cast<const SvgMask&>(other).bufferBounds;
 }
 
 bool SvgMask::resolveContent(ResolveContext& ctx, const SvgPaint& inherited, const SvgNodeReferrers& referrers)

@@ -8,6 +8,7 @@ public:
     SvgNodeKind kind() const override { return SvgNodeKind::group; }
     QString tagName() const override { return QStringLiteral("g"); }
     SvgNodePtr clone() const override;
+    bool sameContent(const SvgNode& other) const override;
 
     std::vector<SvgNodePtr> children;
 
@@ -52,6 +53,7 @@ class SvgSymbol final : public SvgGroup {
 public:
     SvgNodeKind kind() const override { return SvgNodeKind::symbol; }
     SvgNodePtr clone() const override;
+    bool sameContent(const SvgNode& other) const override;
 
     std::optional<QRectF> viewBox;
     std::optional<double> width, height;
@@ -63,6 +65,7 @@ class SvgMask final : public SvgGroup {
 public:
     SvgNodeKind kind() const override { return SvgNodeKind::mask; }
     SvgNodePtr clone() const override;
+    bool sameContent(const SvgNode& other) const override;
 
     std::optional<QRectF> bufferBounds;
 

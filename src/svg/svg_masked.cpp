@@ -1,5 +1,11 @@
 #include "svg/svg_masked.h"
 
+bool SvgMasked::sameContent(const SvgNode& other) const
+{
+    const auto& masked = static_cast<const SvgMasked&>(other);
+    return sameNode(other) && child->sameContent(*masked.child) && mask->sameContent(*masked.mask);
+}
+
 SvgNodePtr SvgMasked::clone() const
 {
     auto copy = std::make_shared<SvgMasked>(std::static_pointer_cast<SvgInheritableAttributesNode>(child->clone()),

@@ -10,6 +10,7 @@ public:
     SvgNodeKind kind() const override { return SvgNodeKind::masked; }
     QString tagName() const override { return QStringLiteral("masked"); }
     SvgNodePtr clone() const override;
+    bool sameContent(const SvgNode& other) const override;
 
     std::shared_ptr<SvgInheritableAttributesNode> child;
     std::shared_ptr<SvgMask> mask;

@@ -37,6 +37,13 @@ void SvgInheritableTextAttributes::copyTextAttributesFrom(const SvgInheritableTe
     setStyleClass(other.styleClass());
 }
 
+bool SvgInheritableTextAttributes::sameTextAttributes(const SvgInheritableTextAttributes& other) const
+{
+    const auto same = [](const auto* a, const auto* b) { return a == b || (a && b && *a == *b); };
+    return same(paintIfSet(), other.paintIfSet()) && same(textStyleIfSet(), other.textStyleIfSet())
+        && styleClass() == other.styleClass();
+}
+
 void SvgInheritableTextAttributes::takeFrom(const Style& rule)
 {
     if (const SvgPaint* p = rule.paintIfSet())
@@ -79,6 +86,12 @@ void SvgInheritableAttributes::copyAttributesFrom(const SvgInheritableAttributes
     display = other.display;
     groupAlpha = other.groupAlpha;
     blendMode = other.blendMode;
+}
+
+bool SvgInheritableAttributes::sameAttributes(const SvgInheritableAttributes& other) const
+{
+    return transform == other.transform && display == other.display && groupAlpha == other.groupAlpha
+        && blendMode == other.blendMode && sameTextAttributes(other);
 }
 
 void SvgInheritableAttributes::takeFrom(const Style& rule)
@@ -138,6 +151,12 @@ std::optional<SvgBoundary> SvgNode::userSpaceBoundary(const SvgTextStyle& textSt
     if (!bounds)
         return std::nullopt;
     return SvgBoundary(*bounds);
+}
+
+bool SvgNode::sameNode(const SvgNode& other) const
+{
+    return kind() == other.kind() && id == other.id && idIsExported == other.idIsExported
+        && tagName() == other.tagName();
 }
 
 void SvgNode::addIDs(IdLookup& lookup)
@@ -227,4 +246,9 @@ void SvgInheritableAttributesNode::copyNodeFrom(const SvgInheritableAttributesNo
     copyAttributesFrom(other);
     id = other.id;
     idIsExported = other.idIsExported;
+}
+
+bool SvgInheritableAttributesNode::sameNodeAttributes(const SvgNode& other) const
+{
+    return sameNode(other) && sameAttributes(static_cast<const SvgInheritableAttributesNode&>(other));
 }

@@ -48,6 +48,8 @@ public:
 
     // Copies paint, text style and class field by field (colour and font objects are shared).
     void copyTextAttributesFrom(const SvgInheritableTextAttributes& other);
+    // Equal paint, text style and class (colour and font objects by identity).
+    bool sameTextAttributes(const SvgInheritableTextAttributes& other) const;
     // Fills unset fields from a stylesheet rule.
     virtual void takeFrom(const Style& rule);
     // Applies the matching rules of the sheet for the given tag and id (class rules, then tag
@@ -68,6 +70,7 @@ public:
     std::optional<SIBlendMode> blendMode;
 
     void copyAttributesFrom(const SvgInheritableAttributes& other);
+    bool sameAttributes(const SvgInheritableAttributes& other) const;
     // Also takes blend mode and group alpha when unset, and multiplies the rule's transform on
     // the right (a rule's display is not taken).
     void takeFrom(const Style& rule) override;
@@ -107,6 +110,9 @@ public:
     virtual SvgNodeKind kind() const = 0;
     virtual QString tagName() const = 0;
     virtual SvgNodePtr clone() const = 0;
+    // True when `other` is a node of the same kind and tag whose attributes and content are deeply
+    // equal (colour, font and gradient objects by identity), so that both build the same picture.
+    virtual bool sameContent(const SvgNode& other) const = 0;
 
     std::optional<QString> id;
     bool idIsExported = false;
@@ -132,6 +138,8 @@ public:
 protected:
     virtual SvgNodePtr resolveNode(ResolveContext& ctx, const SvgPaint& inherited,
                                    const SvgNodeReferrers& referrers) = 0;
+    // Same kind, tag, id and export flag.
+    bool sameNode(const SvgNode& other) const;
 };
 
 // A node with the inheritable attributes: groups, uses, shapes, images and texts.
@@ -150,4 +158,6 @@ public:
 
 protected:
     void copyNodeFrom(const SvgInheritableAttributesNode& other);
+    // sameNode and sameAttributes, for nodes whose kind is that of this class.
+    bool sameNodeAttributes(const SvgNode& other) const;
 };

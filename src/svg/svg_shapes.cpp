@@ -81,3 +81,34 @@ SvgNodePtr SvgImage::resolveNode(ResolveContext& ctx, const SvgPaint& inherited,
         return nullptr;
     return resolveMask(ctx, inherited, referrers);
 }
+
+bool SvgPath::sameContent(const SvgNode& other) const
+{
+    return sameNodeAttributes(other) && pathData == static_cast<const SvgPath&>(other).pathData;
+}
+
+bool SvgRect::sameContent(const SvgNode& other) const
+{
+    const auto& r = static_cast<const SvgRect&>(other);
+    return sameNodeAttributes(other) && x == r.x && y == r.y && width == r.width && height == r.height && rx == r.rx
+        && ry == r.ry;
+}
+
+bool SvgEllipse::sameContent(const SvgNode& other) const
+{
+    const auto& e = static_cast<const SvgEllipse&>(other);
+    return sameNodeAttributes(other) && cx == e.cx && cy == e.cy && rx == e.rx && ry == e.ry;
+}
+
+bool SvgPoly::sameContent(const SvgNode& other) const
+{
+    const auto& p = static_cast<const SvgPoly&>(other);
+    return sameNodeAttributes(other) && close == p.close && points == p.points;
+}
+
+bool SvgImage::sameContent(const SvgNode& other) const
+{
+    const auto& i = static_cast<const SvgImage&>(other);
+    return sameNodeAttributes(other) && x == i.x && y == i.y && width == i.width && height == i.height
+        && imageData == i.imageData;
+}

@@ -20,6 +20,7 @@ public:
     SvgNodeKind kind() const override { return SvgNodeKind::path; }
     QString tagName() const override { return QStringLiteral("path"); }
     SvgNodePtr clone() const override;
+    bool sameContent(const SvgNode& other) const override;
     // The end points and control points of the path data (arcs count their end points only).
     std::optional<QRectF> untransformedBounds(const SvgTextStyle& textStyle) const override;
 
@@ -34,6 +35,7 @@ public:
     SvgNodeKind kind() const override { return SvgNodeKind::rect; }
     QString tagName() const override { return QStringLiteral("rect"); }
     SvgNodePtr clone() const override;
+    bool sameContent(const SvgNode& other) const override;
     std::optional<QRectF> untransformedBounds(const SvgTextStyle& textStyle) const override;
 
     double x = 0, y = 0, width = 0, height = 0, rx = 0, ry = 0;
@@ -45,6 +47,7 @@ public:
     SvgNodeKind kind() const override { return SvgNodeKind::ellipse; }
     QString tagName() const override { return tagName_; }  // "circle" or "ellipse"
     SvgNodePtr clone() const override;
+    bool sameContent(const SvgNode& other) const override;
     std::optional<QRectF> untransformedBounds(const SvgTextStyle& textStyle) const override;
 
     double cx = 0, cy = 0, rx = 0, ry = 0;
@@ -62,6 +65,7 @@ public:
     SvgNodeKind kind() const override { return SvgNodeKind::poly; }
     QString tagName() const override { return tagName_; }  // "line", "polyline" or "polygon"
     SvgNodePtr clone() const override;
+    bool sameContent(const SvgNode& other) const override;
     std::optional<QRectF> untransformedBounds(const SvgTextStyle& textStyle) const override;
 
     bool close = false;
@@ -79,6 +83,7 @@ public:
     SvgNodeKind kind() const override { return SvgNodeKind::image; }
     QString tagName() const override { return QStringLiteral("image"); }
     SvgNodePtr clone() const override;
+    bool sameContent(const SvgNode& other) const override;
     std::optional<QRectF> untransformedBounds(const SvgTextStyle& textStyle) const override;
 
     QByteArray imageData;  // the encoded picture

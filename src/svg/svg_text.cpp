@@ -1,5 +1,7 @@
 #include "svg/svg_text.h"
 
+#include <algorithm>
+
 std::shared_ptr<SvgTextSpanComponent> SvgTextSpanStringComponent::clone() const
 {
     return std::make_shared<SvgTextSpanStringComponent>(text);
@@ -17,6 +19,21 @@ std::shared_ptr<SvgTextSpanComponent> SvgTextSpan::clone() const
     for (const auto& part : parts)
         copy->parts.push_back(part->clone());
     return copy;
+}
+
+bool SvgTextSpanStringComponent::sameContent(const SvgTextSpanComponent& other) const
+{
+    const auto* string = dynamic_cast<const SvgTextSpanStringComponent*>(&other);
+    return string && text == string->text;
+}
+
+bool SvgTextSpan::sameContent(const SvgTextSpanComponent& other) const
+{
+    const auto* span = dynamic_cast<const SvgTextSpan*>(&other);
+    return span && tagName == span->tagName && x == span->x && y == span->y && dx == span->dx && dy == span->dy
+        && sameTextAttributes(*span)
+        && std::equal(parts.cbegin(), parts.cend(), span->parts.cbegin(), span->parts.cend(),
+                      [](const auto& a, const auto& b) { return a->sameContent(*b); });
 }
 
 void SvgTextSpan::applyStylesheetDeep(const std::optional<QString>& id, const Stylesheet& stylesheet)
@@ -43,6 +60,11 @@ SvgNodePtr SvgText::clone() const
     copy->idIsExported = idIsExported;
     copy->warn = warn;
     return copy;
+}
+
+bool SvgText::sameContent(const SvgNode& other) const
+{
+    return sameNodeAttributes(other) && root->sameContent(*static_cast<const SvgText&>(other).root);
 }
 
 void SvgText::applyStylesheet(const Stylesheet& stylesheet, const SvgWarn&)

@@ -8,12 +8,15 @@ class SvgTextSpanComponent {
 public:
     virtual ~SvgTextSpanComponent() = default;
     virtual std::shared_ptr<SvgTextSpanComponent> clone() const = 0;
+    // The same kind of part with equal content (see SvgNode::sameContent).
+    virtual bool sameContent(const SvgTextSpanComponent& other) const = 0;
 };
 
 class SvgTextSpanStringComponent final : public SvgTextSpanComponent {
 public:
     explicit SvgTextSpanStringComponent(QString text) : text(std::move(text)) {}
     std::shared_ptr<SvgTextSpanComponent> clone() const override;
+    bool sameContent(const SvgTextSpanComponent& other) const override;
     QString text;
 };
 
@@ -21,6 +24,7 @@ class SvgTextSpan final : public SvgInheritableTextAttributes, public SvgTextSpa
 public:
     explicit SvgTextSpan(QString tagName) : tagName(std::move(tagName)) {}
     std::shared_ptr<SvgTextSpanComponent> clone() const override;
+    bool sameContent(const SvgTextSpanComponent& other) const override;
 
     std::optional<QList<double>> x, y, dx, dy;
     std::vector<std::shared_ptr<SvgTextSpanComponent>> parts;
@@ -49,6 +53,7 @@ public:
     SvgNodeKind kind() const override { return SvgNodeKind::text; }
     QString tagName() const override { return QStringLiteral("text"); }
     SvgNodePtr clone() const override;
+    bool sameContent(const SvgNode& other) const override;
 
     std::shared_ptr<SvgTextSpan> root;  // tag name "text", x = y = [0]
     SvgWarn warn;

@@ -4,6 +4,12 @@
 
 SvgNodePtr SvgUse::clone() const { return std::make_shared<SvgUse>(*this); }
 
+bool SvgUse::sameContent(const SvgNode& other) const
+{
+    const auto& use = static_cast<const SvgUse&>(other);
+    return sameNodeAttributes(other) && childID == use.childID && width == use.width && height == use.height;
+}
+
 namespace {
 // The size a symbol is drawn at: its own, else its view box's, else its estimated bounds'.
 std::optional<double> referenceSize(const SvgSymbol& symbol, bool horizontal)

@@ -7,6 +7,7 @@ public:
     SvgNodeKind kind() const override { return SvgNodeKind::use; }
     QString tagName() const override { return QStringLiteral("use"); }
     SvgNodePtr clone() const override;
+    bool sameContent(const SvgNode& other) const override;
 
     std::optional<QString> childID;
     std::optional<double> width, height;

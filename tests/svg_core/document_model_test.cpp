@@ -1,5 +1,6 @@
 // The document model: resolution of uses, masks and gradients (with their cycles), stylesheet
-// precedence, cascades, invisibility, estimated bounds, text flattening and cloning.
+// precedence, cascades, invisibility, estimated bounds, text flattening, cloning and the
+// comparison of a node with a copy.
 #include "svg_test_support.h"
 
 #include "svg/svg_masked.h"
@@ -7,6 +8,8 @@
 #include "svg/svg_use.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -247,6 +250,71 @@ TEST(Cloning, DeepCopyWithItsOwnIds)
     svg.resolve();
     EXPECT_TRUE(svg.warnings.isEmpty());
 }
+
+struct EditCase {
+    const char* name;
+    const char* id;  // the element edited
+    std::function<void(SvgNode&)> edit;
+};
+
+class EditedCopies : public testing::TestWithParam<EditCase> {};
+
+// A copy has the same content as the document until one attribute of one element changes; the
+// change shows on that element and every group around it, nowhere else.
+TEST_P(EditedCopies, DifferWhereTheEditIs)
+{
+    ParsedSvg svg(svgDoc(QStringLiteral(
+        "<linearGradient id=\"lg\"/><g id=\"outer\" transform=\"scale(2)\"><g id=\"g\" class=\"c\">"
+        "<rect id=\"r\" width=\"3\" fill=\"url(#lg)\"/><circle id=\"c\" r=\"2\"/><path id=\"p\" d=\"M0 0h1\"/>"
+        "<polygon id=\"pg\" points=\"0 0 1 1 2 0\"/><use id=\"u\" href=\"#r\" x=\"1\"/>"
+        "<text id=\"t\">Hi<tspan dx=\"1\">!</tspan></text></g></g>"
+        "<g id=\"other\"><symbol id=\"s\" viewBox=\"0 0 1 1\"/><mask id=\"m\"/></g>")));
+    const std::unique_ptr<SvgDOM> copy = svg.dom->clone();
+    const auto sameAsCopy = [&](const QString& id) {
+        return svg.byId(id)->sameContent(*copy->idLookup().value(id));
+    };
+    EXPECT_TRUE(svg.dom->root->sameContent(*copy->root));
+    GetParam().edit(*svg.byId(QString::fromUtf8(GetParam().id)));
+    EXPECT_FALSE(svg.dom->root->sameContent(*copy->root));
+    EXPECT_FALSE(sameAsCopy(QString::fromUtf8(GetParam().id)));
+    EXPECT_TRUE(sameAsCopy(QStringLiteral("lg")));
+    EXPECT_NE(sameAsCopy(QStringLiteral("outer")), sameAsCopy(QStringLiteral("other")));
+}
+
+template <class T>
+std::function<void(SvgNode&)> editOf(std::function<void(T&)> edit)
+{
+    return [edit](SvgNode& node) { edit(dynamic_cast<T&>(node)); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditedCopies,
+    testing::Values(
+        EditCase{"Translation", "g", editOf<SvgGroup>([](SvgGroup& g) { g.transform = MutableAffine::translation(1, 0); })},
+        EditCase{"GroupAlpha", "g", editOf<SvgGroup>([](SvgGroup& g) { g.groupAlpha = 10; })},
+        EditCase{"Class", "g", editOf<SvgGroup>([](SvgGroup& g) { g.setStyleClass(QStringLiteral("d")); })},
+        EditCase{"ChildOrder", "g", editOf<SvgGroup>([](SvgGroup& g) { std::swap(g.children[0], g.children[1]); })},
+        EditCase{"Display", "r", editOf<SvgRect>([](SvgRect& r) { r.display = false; })},
+        EditCase{"Fill", "r", editOf<SvgRect>([](SvgRect& r) { r.paint().fillColor = SvgNoneColor::instance(); })},
+        EditCase{"RectSize", "r", editOf<SvgRect>([](SvgRect& r) { r.width = 4; })},
+        EditCase{"Radius", "c", editOf<SvgEllipse>([](SvgEllipse& c) { c.rx = 3; })},
+        EditCase{"PathData", "p", editOf<SvgPath>([](SvgPath& p) { p.pathData = QStringLiteral("M0 0h2"); })},
+        EditCase{"Points", "pg", editOf<SvgPoly>([](SvgPoly& p) { p.points.removeLast(); })},
+        EditCase{"UseTarget", "u", editOf<SvgUse>([](SvgUse& u) { u.childID = QStringLiteral("c"); })},
+        EditCase{"Id", "u", editOf<SvgUse>([](SvgUse& u) { u.id = QStringLiteral("v"); })},
+        EditCase{"Export", "t", editOf<SvgText>([](SvgText& t) { t.idIsExported = true; })},
+        EditCase{"SpanShift", "t", editOf<SvgText>([](SvgText& t) {
+                     std::static_pointer_cast<SvgTextSpan>(t.root->parts[1])->dx = QList<double>{2};
+                 })},
+        EditCase{"SpanText", "t", editOf<SvgText>([](SvgText& t) {
+                     std::static_pointer_cast<SvgTextSpanStringComponent>(t.root->parts[0])->text = QStringLiteral("Ho");
+                 })},
+        EditCase{"FontSize", "t", editOf<SvgText>([](SvgText& t) {
+                     t.textStyle().fontSize = std::make_shared<SvgFontSizeAbsolute>(30);
+                 })},
+        EditCase{"ViewBox", "s", editOf<SvgSymbol>([](SvgSymbol& s) { s.viewBox = QRectF(0, 0, 2, 2); })},
+        EditCase{"MaskBounds", "m", editOf<SvgMask>([](SvgMask& m) { m.bufferBounds = QRectF(0, 0, 1, 1); })}),
+    [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST(Stylesheet, PrecedenceOfOwnClassTagAndIdRules)
 {

@@ -1,5 +1,6 @@
-// The scene DOM manager's rebuilds, hit testing through ExportedIDLookup, and the counted
-// preparation of embedded pictures.
+// The scene DOM manager's rebuilds (a rebuild after an edit gives what a whole build of the edited
+// document gives), hit testing through ExportedIDLookup, and the counted preparation of embedded
+// pictures.
 #include "render_helpers.h"
 
 #include "svg/render/exported_id_lookup.h"
@@ -7,6 +8,9 @@
 #include "svg/render/si_path.h"
 #include "svg/render/svg_dom_manager.h"
 #include "svg/svg_group.h"
+#include "svg/svg_shapes.h"
+#include "svg/svg_text.h"
+#include "svg/svg_use.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -14,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 namespace {
@@ -88,6 +94,82 @@ TEST(SvgDOMManager, MovingAGroupRebuildsOnlyIt) {
     EXPECT_EQ(first->renderables()[1], second->renderables()[1]);
     EXPECT_EQ(second->exportedIDs().back().bounds, QRectF(15, 70, 60, 20));
 }
+
+// Gradients, a mask, a use of another child, text and groups nested in groups.
+const QString kRichScene = QStringLiteral(R"~(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80">
+    <defs><linearGradient id="lg" x2="1"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
+      <mask id="m" maskUnits="userSpaceOnUse" x="0" y="0" width="60" height="80"><rect width="60" height="80" fill="white"/></mask></defs>
+    <rect id="back" width="120" height="80" fill="#eee"/>
+    <g id="star" transform="translate(10 10)"><path id="sp" d="M0 0L20 0L10 20Z" fill="url(#lg)"/></g>
+    <g id="used"><circle id="dot" cx="70" cy="20" r="8" fill="green"/></g>
+    <g id="copies"><use id="copy" href="#used" x="20" y="30"/></g>
+    <g id="holder"><g id="masked" mask="url(#m)"><rect id="wide" x="20" y="40" width="80" height="20" fill="orange"/></g></g>
+    <text id="label" x="5" y="75" font-size="10">Hi <tspan fill="red">there</tspan></text>
+    <g id="nest"><g id="inner" transform="rotate(10)"><rect id="small" x="90" y="5" width="10" height="10"/></g></g>
+</svg>)~");
+
+struct EditCase {
+    const char* name;
+    std::function<void(SvgDOM&)> edit;
+};
+
+class EditedScene : public ::testing::TestWithParam<EditCase> {};
+
+template <class T>
+T& element(SvgDOM& dom, const char* id) {
+    return dynamic_cast<T&>(*dom.idLookup().value(QString::fromUtf8(id)));
+}
+
+TEST_P(EditedScene, RebuildsAsAWholeBuildWould) {
+    const QStringList exported{QStringLiteral("star"), QStringLiteral("dot"), QStringLiteral("label")};
+    auto edited = SvgDOMManager::fromString(kRichScene, exported);
+    edited->build();
+    GetParam().edit(edited->dom());
+    const auto rebuilt = edited->build();
+    GetParam().edit(edited->dom());  // a second edit of the same kind reaches the image too
+    const auto again = edited->build();
+
+    auto fresh = SvgDOMManager::fromString(kRichScene, exported);
+    GetParam().edit(fresh->dom());
+    const auto whole = fresh->build();
+    GetParam().edit(fresh->dom());
+    const auto wholeAgain = SvgDOMManager(fresh->dom().clone()).build();
+
+    const QSize size(120, 80);
+    EXPECT_EQ(renderImage(*rebuilt, size), renderImage(*whole, size));
+    EXPECT_EQ(renderImage(*again, size), renderImage(*wholeAgain, size));
+    EXPECT_EQ(ids(*again), ids(*wholeAgain));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditedScene,
+    ::testing::Values(
+        EditCase{"MoveGroup", [](SvgDOM& d) {
+                     element<SvgGroup>(d, "star").transform->multiplyBy(MutableAffine::translation(3, 1));
+                 }},
+        EditCase{"RecolourShape", [](SvgDOM& d) {
+                     element<SvgRect>(d, "back").paint().fillColor = std::make_shared<SvgValueColor>(0xff102030u);
+                 }},
+        EditCase{"HideText", [](SvgDOM& d) { element<SvgText>(d, "label").display ^= true; }},
+        EditCase{"MoveUsedGroup", [](SvgDOM& d) {
+                     auto& g = element<SvgGroup>(d, "used");
+                     g.transform = g.transform.value_or(MutableAffine()).multiplyBy(MutableAffine::translation(2, 2));
+                 }},
+        EditCase{"RetargetUse", [](SvgDOM& d) {
+                     auto& use = element<SvgUse>(d, "copy");
+                     use.childID = use.childID == QStringLiteral("star") ? QStringLiteral("used") : QStringLiteral("star");
+                 }},
+        EditCase{"MoveMaskedGroup", [](SvgDOM& d) {
+                     auto& g = element<SvgGroup>(d, "masked");
+                     g.transform = g.transform.value_or(MutableAffine()).multiplyBy(MutableAffine::translation(-4, 0));
+                 }},
+        EditCase{"TurnNestedGroup", [](SvgDOM& d) {
+                     element<SvgGroup>(d, "inner").transform->multiplyBy(MutableAffine::rotation(0.1));
+                 }},
+        EditCase{"SwapChildren", [](SvgDOM& d) { std::swap(d.root->children[1], d.root->children[5]); }},
+        EditCase{"RemoveChild", [](SvgDOM& d) { d.root->children.pop_back(); }},
+        EditCase{"RootOpacity", [](SvgDOM& d) { d.root->groupAlpha = d.root->groupAlpha ? 200 : 100; }}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 struct HitCase {
     QPointF point;  // in a 200 x 200 component: the 100 x 100 image at scale 2

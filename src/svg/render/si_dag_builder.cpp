@@ -162,6 +162,14 @@ const CanvasPathPtr* SIGenericDagBuilder::knownPath(const PathKey& key) {
     return &paths.insert(std::move(carried)).position->second;
 }
 
+PathTable SIGenericDagBuilder::takeAllPaths() {
+    paths.merge(inherited);
+    inherited.clear();
+    return std::move(paths);
+}
+
+const QList<SIRenderablePtr>& SIGenericDagBuilder::topLevel() const { return parents.front()->children; }
+
 void SIGenericDagBuilder::path(const QString& pathData, const SIPaint& siPaint) {
     const PathKey key{PathKey::Kind::pathData, pathData, {}};
     const CanvasPathPtr* known = knownPath(key);

@@ -24,6 +24,10 @@ public:
     PathTable& pathTable() { return paths; }
     void inheritPaths(PathTable previous) { inherited = std::move(previous); }
     CanonicalSet& canonicalSet() { return canonical; }
+    // The paths of this build together with the previous build's that this one did not take.
+    PathTable takeAllPaths();
+    // What the build has put at the top level of the image so far (while no group is open).
+    const QList<SIRenderablePtr>& topLevel() const;
 
     void vector(std::optional<double> width, std::optional<double> height) override;
     void init(QList<SIImageData> images, QStringList strings, QList<QList<double>> floatLists,

@@ -65,6 +65,35 @@ public:
         }
     }
 
+    // True when the group draws its children where it stands, without a render group.
+    static bool isFlat(const SvgGroup& g, SIBlendMode blend) {
+        return !g.transform && !g.groupAlpha && blend == SIBlendMode::normal && !exported(g) &&
+               (g.kind() == SvgNodeKind::root || g.children.size() == 1);
+    }
+
+    // Builds the children with the group's paint and style cascaded, calling `childBuilt` (when
+    // given) after each; true when any drew.
+    bool buildChildren(const SvgGroup& g, const SvgPaint& paint, const SvgTextStyle& style,
+                       const ChildBuilt& childBuilt = {}) {
+        const SvgTextStyle cascadedStyle = cascade(g, style);
+        // The collecting pass only gathers texts, numbers and pictures: it needs no paints.
+        const SvgPaint cascadedPaint = collecting ? paint : cascade(g, paint);
+        bool any = false;
+        for (const SvgNodePtr& child : g.children) {
+            any = build(*child, cascadedPaint, cascadedStyle, false) || any;
+            if (childBuilt) {
+                childBuilt(*child);
+            }
+        }
+        return any;
+    }
+
+    // True when the root draws its children straight into the image.
+    static bool drawsChildrenStraight(const SvgGroup& root) {
+        const SvgPaint* paint = root.paintIfSet();
+        return root.display && isFlat(root, root.blendMode.value_or(SIBlendMode::normal)) && !(paint && paint->mask);
+    }
+
 private:
     SvgPaint cascade(const SvgInheritableTextAttributes& node, const SvgPaint& paint) const {
         const SvgPaint* own = node.paintIfSet();
@@ -106,26 +135,15 @@ private:
             return false;
         }
         const SIBlendMode blend = blendOf(g, blendHandled);
-        const SvgTextStyle cascadedStyle = cascade(g, style);
-        // The collecting pass only gathers texts, numbers and pictures: it needs no paints.
-        const SvgPaint cascadedPaint = collecting ? paint : cascade(g, paint);
-        const bool isRoot = g.kind() == SvgNodeKind::root;
-        if (g.transform || g.groupAlpha || blend != SIBlendMode::normal || exported(g) ||
-            (!isRoot && g.children.size() != 1)) {
-            beginExported(g);
-            builder.group(affineOf(g.transform), g.groupAlpha, blend);
-            for (const SvgNodePtr& child : g.children) {
-                build(*child, cascadedPaint, cascadedStyle, false);
-            }
-            builder.endGroup();
-            endExported(g);
-            return true;
+        if (isFlat(g, blend)) {
+            return buildChildren(g, paint, style);
         }
-        bool any = false;
-        for (const SvgNodePtr& child : g.children) {
-            any = build(*child, cascadedPaint, cascadedStyle, false) || any;
-        }
-        return any;
+        beginExported(g);
+        builder.group(affineOf(g.transform), g.groupAlpha, blend);
+        buildChildren(g, paint, style);
+        builder.endGroup();
+        endExported(g);
+        return true;
     }
 
     bool buildShape(const SvgPathMaker& shape, const SvgPaint& paint, bool blendHandled) {
@@ -290,7 +308,8 @@ private:
 };
 }  // namespace
 
-void buildSvgDom(SvgDOM& dom, SIBuilder& builder, const SvgWarn& warn) {
+bool buildSvgDom(SvgDOM& dom, SIBuilder& builder, const SvgWarn& warn, const ChildBuilt& childBuilt) {
+    const bool byChild = childBuilt && dom.root && GraphWalk::drawsChildrenStraight(*dom.root);
     const SvgNodePtr root = dom.resolve(warn);
     const SvgPaint rootPaint = dom.rootPaint();
     const SvgTextStyle rootStyle = SvgDOM::rootTextStyle();
@@ -304,7 +323,13 @@ void buildSvgDom(SvgDOM& dom, SIBuilder& builder, const SvgWarn& warn) {
     builder.init(tables.images.toList(), tables.strings.toList(), {}, tables.stringLists.toList(),
                  tables.floatValues.toList());
     if (root) {
-        GraphWalk(builder, tables, idLookup, warn, false).build(*root, rootPaint, rootStyle, false);
+        GraphWalk walk(builder, tables, idLookup, warn, false);
+        if (byChild) {
+            walk.buildChildren(static_cast<const SvgGroup&>(*root), rootPaint, rootStyle, childBuilt);
+        } else {
+            walk.build(*root, rootPaint, rootStyle, false);
+        }
     }
     builder.endVector();
+    return byChild;
 }

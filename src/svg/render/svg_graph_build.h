@@ -6,4 +6,11 @@
 #include "svg/render/si_builder.h"
 #include "svg/svg_dom.h"
 
-void buildSvgDom(SvgDOM& dom, SIBuilder& builder, const SvgWarn& warn);
+#include <functional>
+
+//
+// When the root draws its children straight into the image (no transform, opacity, blend mode,
+// mask or export of its own), `childBuilt`, when given, is called after the building calls of
+// each child of the resolved root; the result tells whether it was.
+using ChildBuilt = std::function<void(const SvgNode& child)>;
+bool buildSvgDom(SvgDOM& dom, SIBuilder& builder, const SvgWarn& warn, const ChildBuilt& childBuilt = {});
