@@ -1,6 +1,7 @@
 // Repainting only what changed: after each change of a scene, the area the raster cache reports
 // is repainted over the last picture (as Qt Quick repaints the changed part of an item), and the
-// picture must equal a whole paint of the new image.
+// picture must equal a whole paint of the new image; a dragged group is drawn from the rasters of
+// its content wherever it stands whole pixels away from one.
 #include "pixel_compare.h"
 #include "render_helpers.h"
 
@@ -133,5 +134,28 @@ TEST(RasterCache, AMovedGroupChangesOnlyWhereItWasAndIs) {
     const QRect changed = cache.changedArea(m->build()->renderables())->boundingRect();
     // Was at 150..180 x 60..90, is at 130..160: both, grown by the anti-aliasing margin.
     EXPECT_EQ(changed, QRect(128, 58, 54, 34));
+}
+
+TEST(RasterCache, ADraggedGroupComesFromTheRastersOfItsEarlierPlaces) {
+    auto m = SvgDOMManager::fromString(kScene, QStringList{});
+    RasterCache cache;
+    QImage target(kSize, QImage::Format_ARGB32_Premultiplied);
+    paintThrough(target, *m->build(), cache, QRegion(target.rect()));
+    // Steps of a quarter and a half pixel come back to the same sub-pixel place every fourth step.
+    std::vector<qint64> kept;
+    for (int step = 1; step <= 16; ++step) {
+        moveGroup(*m, "mover", step <= 8 ? 1.5 : -1.5, 0.75);
+        const auto image = m->build();
+        paintThrough(target, *image, cache, *cache.changedArea(image->renderables()));
+        // Drawn from a raster made elsewhere, the group has the pixels of a raster made in place.
+        RasterCache fresh;
+        QImage expected(kSize, QImage::Format_ARGB32_Premultiplied);
+        paintThrough(expected, *image, fresh, QRegion(expected.rect()));
+        const QRect around(QPoint(30, 10), QSize(80, 70));
+        ASSERT_EQ(target.copy(around), expected.copy(around)) << step;
+        kept.push_back(cache.bytesUsed());
+    }
+    EXPECT_GT(kept[3], kept[0]);     // rasters of the new places are kept
+    EXPECT_EQ(kept[15], kept[7]);    // and serve the second lap
 }
 }  // namespace

@@ -1,8 +1,16 @@
 #include "svg/render/raster_cache.h"
 
 #include "svg/render/canvas.h"
+#include "svg/render/placement.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+// Moved rasters unused for this many paints are dropped; a content keeps at most this many.
+constexpr quint64 movedLifetime = 120;
+constexpr std::size_t movedPerContent = 16;
+}  // namespace
 
 RasterCache::RasterCache(qint64 byteBudget) : budget(byteBudget) {}
 
@@ -18,6 +26,8 @@ void RasterCache::clear() {
     entries.clear();
     runs.clear();
     seen.clear();
+    moved.clear();
+    placed.clear();
     lastPaint.clear();
     painted = false;
     bytes = 0;
@@ -40,20 +50,61 @@ bool RasterCache::rasterise(Canvas& canvas, const SIRenderablePtr& node, QRgb cu
     Entry entry;
     entry.node = node;
     entry.origin = area.topLeft();
-    entry.raster = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-    entry.raster.fill(Qt::transparent);
-    {
-        QPainter painter(&entry.raster);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
-                               QPainter::TextAntialiasing);
-        painter.setWorldTransform(device * QTransform::fromTranslate(-area.left(), -area.top()));
-        Canvas layer(painter);
-        node->paint(layer, currentColor);
-    }
+    entry.raster = rasterOf(*node, area, currentColor);
     entry.lastUse = frame;
     canvas.drawDeviceImage(entry.origin, entry.raster);
     bytes += size;
     entries[node] = std::move(entry);
+    return true;
+}
+
+QImage RasterCache::rasterOf(const SIRenderable& node, const QRect& area, QRgb currentColor) const {
+    QImage raster(area.size(), QImage::Format_ARGB32_Premultiplied);
+    raster.fill(Qt::transparent);
+    QPainter painter(&raster);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    painter.setWorldTransform(device * QTransform::fromTranslate(-area.left(), -area.top()));
+    Canvas layer(painter);
+    node.paint(layer, currentColor);
+    return raster;
+}
+
+bool RasterCache::drawMoved(Canvas& canvas, const SIRenderablePtr& node, QRgb currentColor, RenderableSet& placedNow) {
+    const std::optional<Placement> placement = placementOf(node, device);
+    if (!placement) {
+        return false;
+    }
+    placedNow.insert(placement->content);
+    std::vector<Moved>& rasters = moved[placement->content];
+    for (Moved& kept : rasters) {
+        const QPointF shift = placement->offset - kept.offset;
+        const QPoint whole(int(std::lround(shift.x())), int(std::lround(shift.y())));
+        if (std::abs(shift.x() - whole.x()) < 1e-4 && std::abs(shift.y() - whole.y()) < 1e-4) {
+            kept.lastUse = frame;
+            canvas.drawDeviceImage(kept.origin + whole, kept.raster);
+            return true;
+        }
+    }
+    const std::optional<QRectF>& bounds = node->paintBounds();
+    if (placed.count(placement->content) == 0 || !bounds) {
+        return false;
+    }
+    // Only a raster that holds all of the content can stand in for it elsewhere.
+    const QRectF deviceRect = device.mapRect(*bounds);
+    const QRect area = deviceArea(deviceRect, clip);
+    const qint64 size = qint64(area.width()) * area.height() * 4;
+    if (area.isEmpty() || area != deviceRect.adjusted(-2, -2, 2, 2).toAlignedRect() || bytes + size > budget) {
+        return false;
+    }
+    if (rasters.size() == movedPerContent) {
+        const auto oldest = std::min_element(rasters.begin(), rasters.end(),
+                                             [](const Moved& a, const Moved& b) { return a.lastUse < b.lastUse; });
+        bytes -= qint64(oldest->raster.sizeInBytes());
+        rasters.erase(oldest);
+    }
+    rasters.push_back(Moved{rasterOf(*node, area, currentColor), area.topLeft(), placement->offset, frame});
+    bytes += size;
+    canvas.drawDeviceImage(area.topLeft(), rasters.back().raster);
     return true;
 }
 
@@ -74,7 +125,8 @@ void RasterCache::paint(Canvas& canvas, const QList<SIRenderablePtr>& renderable
     // that were painted last time too, so a renderable that changes on every paint (a dragged
     // group) is painted straight onto the canvas.
     const bool fresh = entries.empty() && seen.empty();
-    std::unordered_set<SIRenderablePtr, SIRenderableHash, SIRenderableEqual> seenNow;
+    RenderableSet seenNow;
+    RenderableSet placedNow;
     for (qsizetype i = 0; i < renderables.size();) {
         const SIRenderablePtr& node = renderables[i];
         // A run of renderables that all have rasters is drawn as one.
@@ -98,10 +150,14 @@ void RasterCache::paint(Canvas& canvas, const QList<SIRenderablePtr>& renderable
         if (node->isIsolated() && stable && rasterise(canvas, node, currentColor)) {
             continue;
         }
+        if (node->isIsolated() && drawMoved(canvas, node, currentColor, placedNow)) {
+            continue;
+        }
         node->paint(canvas, currentColor);
         seenNow.insert(node);
     }
     seen = std::move(seenNow);
+    placed = std::move(placedNow);
     dropUnused();
 }
 
@@ -151,6 +207,18 @@ void RasterCache::dropUnused() {
         } else {
             ++it;
         }
+    }
+    for (auto it = moved.begin(); it != moved.end();) {
+        std::vector<Moved>& rasters = it->second;
+        for (auto raster = rasters.begin(); raster != rasters.end();) {
+            if (raster->lastUse + movedLifetime < frame) {
+                bytes -= qint64(raster->raster.sizeInBytes());
+                raster = rasters.erase(raster);
+            } else {
+                ++raster;
+            }
+        }
+        it = rasters.empty() ? moved.erase(it) : std::next(it);
     }
     for (auto it = runs.begin(); it != runs.end();) {
         if (it->second.lastUse != frame) {

@@ -9,6 +9,10 @@
 // consecutive renderables that all have rasters are also kept composed as one raster, so an
 // image in which one renderable changes costs two composites and the painting of that one.
 //
+// A group that only moved (a dragged object) keeps the rasters of its content at the sub-pixel
+// positions it took, and is drawn from one of them wherever it stands a whole number of device
+// pixels away from where that raster was made.
+//
 // The cache also tells which device pixels a paint of other renderables would change against
 // the last paint (changedArea), so that a caller whose surface still holds that paint repaints
 // only there: a surface clipped by its painter to the changed area is painted through the cache
@@ -59,8 +63,21 @@ private:
         SIRenderablePtr node;
         QRect area;  // device pixels it may touch
     };
+    // A raster of a moved group's content, made where the group stood `offset` device pixels
+    // from its content's origin.
+    struct Moved {
+        QImage raster;
+        QPoint origin;
+        QPointF offset;
+        quint64 lastUse = 0;
+    };
+    using RenderableSet = std::unordered_set<SIRenderablePtr, SIRenderableHash, SIRenderableEqual>;
     QRect deviceAreaOf(const SIRenderable& node) const;
     bool rasterise(Canvas& canvas, const SIRenderablePtr& node, QRgb currentColor);
+    QImage rasterOf(const SIRenderable& node, const QRect& area, QRgb currentColor) const;
+    // Draws a group from a raster of its moved content, making one when the content was painted
+    // in the last paint too (it is moving); false when it did neither. Records the content.
+    bool drawMoved(Canvas& canvas, const SIRenderablePtr& node, QRgb currentColor, RenderableSet& placedNow);
     // Draws the kept rasters of nodes [from, to) as one composed raster.
     void drawRun(Canvas& canvas, const QList<SIRenderablePtr>& nodes, qsizetype from, qsizetype to);
     void dropUnused();
@@ -76,5 +93,8 @@ private:
     std::vector<Placed> lastPaint;
     bool painted = false;
     // Renderables painted directly in the last paint.
-    std::unordered_set<SIRenderablePtr, SIRenderableHash, SIRenderableEqual> seen;
+    RenderableSet seen;
+    std::unordered_map<SIRenderablePtr, std::vector<Moved>, SIRenderableHash, SIRenderableEqual> moved;
+    // The contents of the groups drawn without a kept raster in the last paint.
+    RenderableSet placed;
 };
