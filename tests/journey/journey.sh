@@ -83,6 +83,16 @@ step ARestartKeepsTheAccountAndTheResults
 stop_service
 step WithoutTheServiceTheCopiedCatalogueStillPlays
 
+# A port that takes connections and never answers them.
+python3 -c 'import socket, sys, time
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(16)
+print(s.getsockname()[1], flush=True); time.sleep(3600)' >"$work/stall.port" &
+stall_pid=$!
+pids+=($stall_pid)
+wait_for test -s "$work/stall.port"
+BRINZOLA_JOURNEY_SERVICE=http://127.0.0.1:$(head -n1 "$work/stall.port") step AServiceThatNeverAnswersLeavesTheWindowShowing
+kill "$stall_pid"
+
 # A newer version of collection 101 on the service.
 newer=$work/newer
 mkdir -p "$newer"

@@ -532,6 +532,15 @@ TEST_F(Journey, WithoutTheServiceTheCopiedCatalogueStillPlays) {
     zigratyZadachuZKatalogu(101, 1);
 }
 
+// A service that takes the request and never answers keeps no window waiting: it shows with the
+// catalogue's filters while the request is still pending, and no card yet.
+TEST_F(Journey, AServiceThatNeverAnswersLeavesTheWindowShowing) {
+    EXPECT_TRUE(ruky.chekatyNa("klas"));
+    EXPECT_EQ(kartka(101), nullptr);
+    EXPECT_EQ(ruky.item("formaDialog"), nullptr);
+    znimok("katalog-chekaie");
+}
+
 // A newer version is offered and installed; a collection is deleted; signing out with the
 // password wipes the device's results and brings the guest catalogue back.
 TEST_F(Journey, UpdateDeleteAndSignOut) {
