@@ -145,9 +145,12 @@ void BM_DragFrame(benchmark::State& state) {
         painter.fillRect(changed.boundingRect(), Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        Canvas canvas(painter);
-        ScalingTransform(QSizeF(kStage), image->viewport()).applyToCanvas(canvas);
-        image->paint(canvas, &cache);
+        {
+            // The canvas gives the painter back as it found it before the painter ends.
+            Canvas canvas(painter);
+            ScalingTransform(QSizeF(kStage), image->viewport()).applyToCanvas(canvas);
+            image->paint(canvas, &cache);
+        }
         for (const QRect& rect : changed) {
             pixels += double(rect.width()) * rect.height();
         }

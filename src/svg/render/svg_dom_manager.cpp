@@ -81,7 +81,8 @@ std::shared_ptr<ScalableImageDag> SvgDOMManager::build() {
 }
 
 std::optional<std::vector<std::size_t>> SvgDOMManager::changedChildren() const {
-    if (!pieces_ || !dom_->root || !built_->root) {
+    // Without a size, the user space (and so what other children draw) follows the content.
+    if (!pieces_ || !dom_->root || !built_->root || !dom_->width || !dom_->height) {
         return std::nullopt;
     }
     const SvgRoot& live = *dom_->root;

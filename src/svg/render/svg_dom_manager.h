@@ -2,8 +2,9 @@
 // SvgDOMManager: keeps a scene's editable document and builds a fresh image from it after each
 // change. A build shares with the previous one every canvas path whose key the document still
 // has and every renderable that is equal, so unchanged parts stay the same objects. When only
-// some children of the root changed since the last build (and nothing else refers into them),
-// only those are built again and the others keep what they put into the last image.
+// some children of the root of a document with a size changed since the last build (and nothing
+// else refers into them), only those are built again and the others keep what they put into the
+// last image.
 #include "svg/render/scalable_image.h"
 #include "svg/render/si_dag_builder.h"
 #include "svg/svg_dom.h"
