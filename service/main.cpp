@@ -63,6 +63,7 @@ int serve(const ServerOptions& options) {
   // threads that the scheduler has set aside.
   const auto database = openDatabase(store, StoreUse::Service, static_cast<std::size_t>(options.threads));
   Database& db = *database;
+  db.openAhead();
   if (options.demo) {
     if (db.created()) {
       const char* password = std::getenv("BRINZOLA_DEMO_PASSWORD");

@@ -172,7 +172,7 @@ bool PostgresqlStatement::step() {
 }  // namespace
 
 PostgresqlDatabase::PostgresqlDatabase(std::string url, std::size_t maxConnections)
-    : url(std::move(url)), maxConnections(maxConnections) {
+    : url(std::move(url)), maxConnections(maxConnections), slots(maxConnections) {
   migrate();
 }
 
@@ -199,26 +199,30 @@ pg_conn* PostgresqlDatabase::connect() {
   return connection;
 }
 
+void PostgresqlDatabase::openAhead() {
+  std::vector<std::unique_ptr<Connection>> opening;
+  try {
+    for (std::size_t i = 0; i < maxConnections; ++i) opening.push_back(acquire());
+  } catch (const DbError&) {
+    // The server takes no more connections now; requests open the rest when they can.
+  }
+  for (auto& connection : opening) release(std::move(connection));
+}
+
 std::unique_ptr<Connection> PostgresqlDatabase::acquire() {
+  slots.enter();
   {
-    std::unique_lock lock(poolMutex);
-    if (waiters.empty() && !idle.empty()) {
+    std::lock_guard lock(poolMutex);
+    if (!idle.empty()) {
       auto connection = std::move(idle.back());
       idle.pop_back();
       return connection;
     }
-    if (opened >= maxConnections) {
-      Waiter waiter;
-      waiters.push_back(&waiter);
-      waiter.handed.wait(lock, [&waiter] { return waiter.connection || waiter.mayOpen; });
-      if (waiter.connection) return std::move(waiter.connection);
-    }
-    ++opened;
   }
   try {
     return std::make_unique<PostgresqlConnection>(connect());
   } catch (...) {
-    giveBack(nullptr);
+    slots.leave();
     throw;
   }
 }
@@ -226,22 +230,12 @@ std::unique_ptr<Connection> PostgresqlDatabase::acquire() {
 void PostgresqlDatabase::release(std::unique_ptr<Connection> connection) {
   // A connection that broke (the server restarted, the network failed) is dropped; the next
   // transaction opens a new one.
-  if (!static_cast<PostgresqlConnection*>(connection.get())->usable()) connection.reset();
-  giveBack(std::move(connection));
-}
-
-void PostgresqlDatabase::giveBack(std::unique_ptr<Connection> connection) {
-  std::lock_guard lock(poolMutex);
-  if (!connection) --opened;
-  if (waiters.empty()) {
-    if (connection) idle.push_back(std::move(connection));
-    return;
+  if (static_cast<PostgresqlConnection*>(connection.get())->usable()) {
+    std::lock_guard lock(poolMutex);
+    idle.push_back(std::move(connection));
   }
-  Waiter* next = waiters.front();
-  waiters.pop_front();
-  if (connection) next->connection = std::move(connection);
-  else next->mayOpen = true;
-  next->handed.notify_one();
+  connection.reset();
+  slots.leave();
 }
 
 void PostgresqlDatabase::migrate() {

@@ -5,9 +5,8 @@
 // single statement whose outcome does not depend on an earlier read (upserts that keep the better
 // value), so concurrent writers from any process need no lock of ours.
 #include "database.h"
+#include "work_gate.h"
 
-#include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@ class PostgresqlDatabase : public Database {
   PostgresqlDatabase(std::string url, std::size_t maxConnections);
   ~PostgresqlDatabase() override;
   void continueIdentities(Transaction& tx) override;
+  void openAhead() override;
 
  protected:
   std::unique_ptr<Connection> acquire() override;
@@ -28,24 +28,15 @@ class PostgresqlDatabase : public Database {
 
  private:
   pg_conn* connect();
-  // Hands a connection (none when one was dropped or could not be opened) to the longest waiter,
-  // else keeps it idle.
-  void giveBack(std::unique_ptr<Connection> connection);
   void migrate();
 
   std::string url;
   std::size_t maxConnections;
-  // A request waiting for a connection while all are in use; connections given back go to the one
-  // that has waited longest, so none waits for long while others come and go.
-  struct Waiter {
-    std::condition_variable handed;
-    std::unique_ptr<Connection> connection;
-    bool mayOpen = false;  // a connection was dropped: the waiter opens a new one
-  };
+  // One slot per connection, open or yet to be opened: a request waits for a slot in order of
+  // arrival, so none waits for long while others come and go.
+  WorkGate slots;
   std::mutex poolMutex;
-  std::deque<Waiter*> waiters;
   std::vector<std::unique_ptr<Connection>> idle;
-  std::size_t opened = 0;
 };
 
 }  // namespace brinzola::service

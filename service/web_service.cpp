@@ -17,6 +17,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <thread>
 #include <tuple>
 
 namespace brinzola::service {
@@ -93,7 +94,7 @@ std::string loggablePath(const std::string& path) {
 WebService::WebService(Database& db, DataFolder data, std::string publicUrl, std::ostream& log,
                        std::int64_t packageRate, SignInLimitSettings limits)
     : db(db), data(std::move(data)), publicUrl(std::move(publicUrl)), packageRate(packageRate), signInLimits(limits),
-      log(log) {}
+      marksWork(2 * std::max(1u, std::thread::hardware_concurrency())), log(log) {}
 
 void WebService::install(httplib::Server& server) {
   const auto guarded = [this](void (WebService::*handler)(const httplib::Request&, httplib::Response&)) {
@@ -322,6 +323,7 @@ WebService::MarksOutcome WebService::storeMarks(const MarksRequest& request) {
 }
 
 void WebService::check(const httplib::Request& req, httplib::Response& res) {
+  const WorkGate::Pass pass(marksWork);
   const auto request = readMarksRequest(req, res, true);
   if (!request) return;
   const MarksOutcome outcome = storeMarks(*request);
@@ -331,6 +333,7 @@ void WebService::check(const httplib::Request& req, httplib::Response& res) {
 }
 
 void WebService::upload(const httplib::Request& req, httplib::Response& res) {
+  const WorkGate::Pass pass(marksWork);
   const auto request = readMarksRequest(req, res, false);
   if (!request) return;
   sendJson(res, 200, {{"status", "ok"}, {"stored", storeMarks(*request).stored}});

@@ -10,6 +10,7 @@
 #include "results.h"
 #include "sign_in_limits.h"
 #include "web_pages.h"
+#include "work_gate.h"
 
 #include <mutex>
 #include <optional>
@@ -74,6 +75,9 @@ class WebService {
   PasswordVerifier verifier;
   SignInLimits signInLimits;
   CatalogueCache catalogues;
+  // Checks and uploads read and answer hundreds of marks: two per core at a time (the rest wait
+  // their turn at the gate).
+  WorkGate marksWork;
   std::ostream& log;
   std::mutex logMutex;
 };

@@ -1,15 +1,18 @@
 // Pieces of the service tested on their own: the placeholders PostgreSQL is sent, the short
-// memory of successful password checks, form bodies, the marks a client sends, and statements on
-// both stores.
+// memory of successful password checks, the gate of heavy requests, form bodies, the marks a
+// client sends, and statements on both stores.
 #include "credentials.h"
 #include "database.h"
 #include "marks_text.h"
 #include "service_fixture.h"
 #include "sql_placeholders.h"
 #include "url_form.h"
+#include "work_gate.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <tuple>
 
 namespace servicetest {
@@ -23,6 +26,7 @@ using brinzola::service::parseUrlForm;
 using brinzola::service::PasswordVerifier;
 using brinzola::service::StoreLocation;
 using brinzola::service::Transaction;
+using brinzola::service::WorkGate;
 
 TEST(SqlPlaceholders, BecomeNumberedOutsideQuotes) {
   const std::pair<const char*, const char*> cases[] = {
@@ -53,6 +57,30 @@ TEST(PasswordMemory, RemembersSuccessesOnlyUntilForgottenOrTooOld) {
   PasswordVerifier forgetful(std::chrono::seconds(0));
   EXPECT_TRUE(forgetful.verify(record.passwordHash, "a@b.c", "right-password"));
   EXPECT_FALSE(forgetful.remembers(record.passwordHash, "a@b.c", "right-password"));
+}
+
+TEST(WorkGate, LetsNoMoreThanItsSlotsInAndEveryoneInTheEnd) {
+  for (const std::size_t slots : {std::size_t{1}, std::size_t{3}}) {
+    WorkGate gate(slots);
+    std::atomic<int> inside = 0;
+    std::atomic<int> most = 0;
+    std::atomic<int> done = 0;
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 8; ++i)
+      workers.emplace_back([&] {
+        for (int round = 0; round < 200; ++round) {
+          const WorkGate::Pass pass(gate);
+          const int now = ++inside;
+          for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {}
+          std::this_thread::yield();
+          --inside;
+        }
+        ++done;
+      });
+    for (auto& worker : workers) worker.join();
+    EXPECT_LE(most.load(), static_cast<int>(slots));
+    EXPECT_EQ(done.load(), 8);
+  }
 }
 
 TEST(UrlForm, DecodesEachPieceOnce) {

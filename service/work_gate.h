@@ -1,0 +1,44 @@
+#pragma once
+// Lets a bounded number of requests do their work (or hold a connection) at once, the others waiting
+// in order of arrival.
+// With a worker thread per connection, many more threads than cores may be ready to run; the
+// scheduler then sets a thread aside in the middle of a request for as long as all the others take
+// their turn, which is what the slowest answers wait for. Waiting at the gate costs no turn.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+
+namespace brinzola::service {
+
+class WorkGate {
+ public:
+  explicit WorkGate(std::size_t slots);
+  // Takes a slot, waiting for one in order of arrival; each enter is followed by one leave.
+  void enter();
+  void leave();
+
+  // Holds a slot from construction to destruction.
+  class Pass {
+   public:
+    explicit Pass(WorkGate& gate);
+    ~Pass();
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+
+   private:
+    WorkGate& gate;
+  };
+
+ private:
+  struct Waiter {
+    std::condition_variable admitted;
+    bool slot = false;
+  };
+
+  std::mutex mutex;
+  std::size_t free;
+  std::deque<Waiter*> waiters;
+};
+
+}  // namespace brinzola::service
