@@ -370,11 +370,14 @@ QString XmlTokenizer::readAttributeValue(Input& in)
 {
     const char quote = *in.p++;
     const char* start = in.p;
-    while (in.p < in.end && *in.p != quote && *in.p != '&' && *in.p != '<' && *in.p != '\t' && *in.p != '\n')
-        ++in.p;
-    if (in.p < in.end && *in.p == quote)
-        return QString::fromUtf8(start, in.p++ - start);
-    QByteArray value(start, in.p - start);
+    // Values are mostly plain: find the quote, then look for what needs more than copying.
+    const auto* close = static_cast<const char*>(std::memchr(start, quote, in.end - start));
+    const QByteArrayView plain(start, (close ? close : in.end) - start);
+    if (close && !plain.contains('&') && !plain.contains('<') && !plain.contains('\t') && !plain.contains('\n')) {
+        in.p = close + 1;
+        return QString::fromUtf8(plain);
+    }
+    QByteArray value;
     appendAttributeText(in, value, quote, 0);
     return QString::fromUtf8(value);
 }
