@@ -14,6 +14,7 @@ struct Row {
 constexpr Row table[] = {
     {"title", "Brinzola", "Brinzola"},
     {"pleaseWait", "Downloading...", "Скачування..."},
+    {"catalogueLoading", "Loading the collections...", "Завантаження збірників..."},
     {"language", "Language", "Мова"},
     {"subject", "Subject", "Предмет"},
     {"class", "Class", "Клас"},

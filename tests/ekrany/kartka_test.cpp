@@ -1,5 +1,6 @@
 #include "dani/rezultaty.h"
 #include "ui/ekrany/igor/kartka.h"
+#include "ui/ekrany/igor/karty_model.h"
 
 #include <gtest/gtest.h>
 #include "qt_printers.h"
@@ -44,4 +45,34 @@ TEST(Kartka, SignForATopicAndTaskSearch) {
     EXPECT_EQ(znakKartky("Math,1,1"), "       ");
     EXPECT_EQ(znakKartky(""), "       ");
     EXPECT_EQ(znakKartky("Math,1,1,3,2"), QString::fromUtf8("Тема 3, Завдання 2"));
+}
+
+// An answer that repeats the collections shown keeps their cards and refreshes what they show;
+// another list, or another search sign, builds the cards anew.
+TEST(KartyModel, TheSameCollectionsKeepTheirCards) {
+    const auto zbirnyk = [](int id, QString nazva) {
+        auto z = std::make_shared<Zbirnyk>();
+        z->id = id;
+        z->nazva = std::move(nazva);
+        return ZbirnykPtr(z);
+    };
+    KartyModel model;
+    int resets = 0, refreshes = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++refreshes; });
+
+    model.zadaty({zbirnyk(101, "A"), zbirnyk(102, "B")}, "");
+    EXPECT_EQ(resets, 1);
+    model.zadaty({zbirnyk(101, "A2"), zbirnyk(102, "B")}, "");
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(model.data(model.index(0), KartyModel::Nazva).toString(), "A2");
+
+    model.zadaty({zbirnyk(102, "B"), zbirnyk(101, "A2")}, "");
+    model.zadaty({zbirnyk(102, "B")}, "");
+    model.zadaty({zbirnyk(102, "B")}, "Тема 1");
+    model.zadaty({}, "Тема 1");
+    model.zadaty({}, "Тема 1");
+    EXPECT_EQ(resets, 6);
+    EXPECT_EQ(model.rowCount(), 0);
 }

@@ -536,6 +536,7 @@ TEST_F(Journey, WithoutTheServiceTheCopiedCatalogueStillPlays) {
 // catalogue's filters while the request is still pending, and no card yet.
 TEST_F(Journey, AServiceThatNeverAnswersLeavesTheWindowShowing) {
     EXPECT_TRUE(ruky.chekatyNa("klas"));
+    EXPECT_TRUE(ruky.chekatyNa("katalogChekaie")) << "nothing tells that the catalogue is on its way";
     EXPECT_EQ(kartka(101), nullptr);
     EXPECT_EQ(ruky.item("formaDialog"), nullptr);
     znimok("katalog-chekaie");
@@ -544,10 +545,9 @@ TEST_F(Journey, AServiceThatNeverAnswersLeavesTheWindowShowing) {
 // A newer version is offered and installed; a collection is deleted; signing out with the
 // password wipes the device's results and brings the guest catalogue back.
 TEST_F(Journey, UpdateDeleteAndSignOut) {
-    QQuickItem* card = ruky.chekatyNa("kartka101");
-    ASSERT_TRUE(card);
+    ASSERT_TRUE(ruky.chekatyNa("kartka101"));
     ASSERT_TRUE(ruky.chekaty([&] { return kartka(103) != nullptr; }));
-    ruky.natysnuty(card);
+    ruky.natysnuty(kartka(101));
     QQuickItem* update = ruky.chekatyNa("onovlennya");
     ASSERT_TRUE(update) << "no update offered";
     znimok("onovlennya");

@@ -151,5 +151,14 @@ Page {
                 })
             }
         }
+
+        // The catalogue's answer is still on its way and there is nothing to show yet.
+        BusyIndicator {
+            objectName: "katalogChekaie"
+            anchors.centerIn: parent
+            running: katalog.chekaie && grid.count === 0
+            visible: running
+            Accessible.name: T.catalogueLoading
+        }
     }
 }

@@ -66,7 +66,9 @@ void EkranIgorStan::setPoshuk(const QString& text) {
 }
 
 void EkranIgorStan::zapytaiZbirnyky() {
+    if (zapytiv++ == 0) emit chekaieZminyvsya();
     koly(this, booksRepository().zapytaiZbirnyky({}, {}), [this](QFuture<std::optional<QString>> done) {
+        if (--zapytiv == 0) emit chekaieZminyvsya();
         const std::optional<QString> code = done.result();
         pryiniatyFiltry();
         pobuduvatyKarty();

@@ -21,6 +21,7 @@ class EkranIgorStan : public QObject {
     Q_PROPERTY(int predmet READ predmet NOTIFY katalogZminyvsya)
     Q_PROPERTY(QString poshuk READ poshuk WRITE setPoshuk NOTIFY poshukZminyvsya)
     Q_PROPERTY(QString login READ login NOTIFY katalogZminyvsya)
+    Q_PROPERTY(bool chekaie READ chekaie NOTIFY chekaieZminyvsya)
 public:
     explicit EkranIgorStan(QObject* parent = nullptr);
 
@@ -32,6 +33,7 @@ public:
     QString poshuk() const { return poshukText; }
     void setPoshuk(const QString& text);
     QString login() const;  // the signed-in login up to its first "@"
+    bool chekaie() const { return zapytiv > 0; }  // a catalogue request is on its way
 
     // Asks for the catalogue with the stored credentials; `vidpovid` tells the outcome.
     Q_INVOKABLE void zapytaiZbirnyky();
@@ -63,6 +65,7 @@ signals:
     void vidpovid(const QVariant& code, bool first);
     void katalogZminyvsya();
     void poshukZminyvsya();
+    void chekaieZminyvsya();
 
 private:
     ZbirnykPtr zbirnyk(int kod) const;
@@ -79,6 +82,7 @@ private:
     int klasIndex = 0;
     int predmetIndex = 0;
     QString poshukText;
+    int zapytiv = 0;  // catalogue requests on their way
     Mova movaFiltr = Mova::vsi;
     QSet<int> obkladynkyZapytani;
     QTimer postupTaimer;  // shows the downloads' bytes while any runs

@@ -2,6 +2,8 @@
 
 #include "ui/ekrany/igor/kartka.h"
 
+#include <algorithm>
+
 int KartyModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
 
 QVariant KartyModel::data(const QModelIndex& index, int role) const {
@@ -33,6 +35,15 @@ QHash<int, QByteArray> KartyModel::roleNames() const {
 }
 
 void KartyModel::zadaty(QList<ZbirnykPtr> zbirnyky, QString newZnak) {
+    // The same collections in the same order keep their cards, so a press under way or a card in
+    // flight is not lost when an answer repeats what is shown; only what they show is refreshed.
+    const auto tiSami = [](const ZbirnykPtr& a, const ZbirnykPtr& b) { return a->id == b->id; };
+    if (!rows.isEmpty() && newZnak == znak &&
+        std::equal(rows.begin(), rows.end(), zbirnyky.begin(), zbirnyky.end(), tiSami)) {
+        rows = std::move(zbirnyky);
+        onovyty();
+        return;
+    }
     beginResetModel();
     rows = std::move(zbirnyky);
     znak = std::move(newZnak);

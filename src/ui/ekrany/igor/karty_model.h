@@ -23,6 +23,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The rows to show; the same collections in the same order only refresh their cards.
     void zadaty(QList<ZbirnykPtr> zbirnyky, QString znak);
     void onovyty();  // results or states changed: every row shows anew
     void obkladynkaGotova(int kod);
