@@ -10,7 +10,7 @@ ApplicationWindow {
     id: window
 
     title: T.title
-    visible: true
+    // Start-up shows the window at its size once the first screen is ready.
 
     Material.theme: MovaTema.tema === 0 ? Material.System : (MovaTema.tema === 2 ? Material.Dark : Material.Light)
     Material.accent: Material.Orange

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
 
@@ -70,7 +71,12 @@ void MyApp::applyLanguage() {
 }
 
 bool MyApp::run() {
-    qml.load(QUrl("qrc:/Brinzola/Main.qml"));
+    const QUrl main(QStringLiteral("qrc:/Brinzola/Main.qml"));
+    // The QML types start loading on the engine's loader thread while this thread sets up the
+    // scene graph, which loads the graphics driver; the load below then finds them ready.
+    QQmlComponent types(&qml, main, QQmlComponent::Asynchronous);
+    { QQuickWindow setUp; }
+    qml.load(main);
     if (QQuickWindow* root = window()) {
         root->installEventFilter(&enter);
         vidpusk.nalashtuvaty(&qml, root, root->findChild<QObject*>(QStringLiteral("navigator")));
