@@ -61,9 +61,8 @@ void pokazatyKolyGotove(QQuickWindow* window, const ParametryZapusku& parametry)
         pokazatyVikno(window, parametry);
         return;
     }
-    auto pokazano = std::make_shared<bool>(false);
-    auto pokazaty = [window, parametry, pokazano] {
-        if (!std::exchange(*pokazano, true)) pokazatyVikno(window, parametry);
+    auto pokazaty = [window, parametry] {
+        if (!window->isVisible()) pokazatyVikno(window, parametry);
     };
     QObject::connect(katalog, &EkranIgorStan::vidpovid, window, pokazaty, Qt::SingleShotConnection);
     QTimer::singleShot(chekaty, window, pokazaty);
@@ -182,7 +181,7 @@ std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {
     poPershomuKadri(window, [window] {
         QTimer::singleShot(1000, window, [] {
             perevirytyMp3();
-            progravachOzvuchen();
+            progravachOzvuchen();  // makes the players, unless a sound has made them already
         });
     });
     return root;
