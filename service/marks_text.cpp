@@ -199,9 +199,105 @@ class MarksReader : public nlohmann::json_sax<Json> {
   Id mark;
 };
 
+// Reads a text as the application writes it (ASCII strings without escapes, integers of at most
+// 18 digits without sign or fraction, literals) in one pass, giving the reader the same calls as the
+// full parser would. At the first thing outside that it gives up, and the text is read again by the
+// full parser, which also tells what is wrong with a text that is no JSON.
+class PlainTextReader {
+ public:
+  PlainTextReader(std::string_view text, MarksReader& reader) : text(text), reader(reader) {}
+
+  bool read() {
+    if (!value(0)) return false;
+    skipSpace();
+    return at == text.size();
+  }
+
+ private:
+  static constexpr int kMaxDepth = 32;
+  static constexpr std::size_t kMaxDigits = 18;
+  static constexpr auto kUnknownSize = static_cast<std::size_t>(-1);
+
+  void skipSpace() {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t')) ++at;
+  }
+  bool next(char c) {
+    skipSpace();
+    if (at == text.size() || text[at] != c) return false;
+    ++at;
+    return true;
+  }
+  bool literal(std::string_view word) {
+    if (text.substr(at, word.size()) != word) return false;
+    at += word.size();
+    return true;
+  }
+
+  bool value(int depth) {
+    skipSpace();
+    if (at == text.size()) return false;
+    const char c = text[at];
+    if (c == '{' || c == '[') return depth < kMaxDepth && container(c == '{', depth);
+    if (c == '"') return string(scratch) && reader.string(scratch);
+    if (c >= '0' && c <= '9') return number();
+    if (c == 't') return literal("true") && reader.boolean(true);
+    if (c == 'f') return literal("false") && reader.boolean(false);
+    if (c == 'n') return literal("null") && reader.null();
+    return false;
+  }
+
+  bool container(bool object, int depth) {
+    ++at;
+    if (object) reader.start_object(kUnknownSize);
+    else reader.start_array(kUnknownSize);
+    const char end = object ? '}' : ']';
+    if (next(end)) return object ? reader.end_object() : reader.end_array();
+    for (;;) {
+      if (object) {
+        skipSpace();
+        if (at == text.size() || text[at] != '"' || !string(scratch) || !reader.key(scratch) || !next(':'))
+          return false;
+      }
+      if (!value(depth + 1)) return false;
+      if (next(',')) continue;
+      if (!next(end)) return false;
+      return object ? reader.end_object() : reader.end_array();
+    }
+  }
+
+  // A string of printable ASCII without escapes; `at` is at its opening quote.
+  bool string(std::string& out) {
+    const std::size_t start = ++at;
+    while (at < text.size() && text[at] >= 0x20 && text[at] < 0x7F && text[at] != '"' && text[at] != '\\') ++at;
+    if (at == text.size() || text[at] != '"') return false;
+    out.assign(text.data() + start, at - start);
+    ++at;
+    return true;
+  }
+
+  bool number() {
+    const std::size_t start = at;
+    std::uint64_t v = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') v = v * 10 + static_cast<unsigned>(text[at++] - '0');
+    const std::size_t digits = at - start;
+    if (digits > kMaxDigits || (digits > 1 && text[start] == '0')) return false;
+    if (at < text.size() && (text[at] == '.' || text[at] == 'e' || text[at] == 'E')) return false;
+    return reader.number_unsigned(v);
+  }
+
+  std::string_view text;
+  MarksReader& reader;
+  std::size_t at = 0;
+  std::string scratch;
+};
+
 }  // namespace
 
 ParsedMarks parseMarks(std::string_view text) {
+  {
+    MarksReader reader;
+    if (PlainTextReader(text, reader).read()) return reader.outcome(true);
+  }
   MarksReader reader;
   const bool parsed = Json::sax_parse(text.begin(), text.end(), &reader);
   return reader.outcome(parsed);

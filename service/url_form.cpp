@@ -1,34 +1,46 @@
 #include "url_form.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace brinzola::service {
 
 namespace {
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// The value of each byte as a hex digit, or -1.
+constexpr auto kHexDigits = [] {
+  std::array<signed char, 256> digits{};
+  for (int c = 0; c < 256; ++c)
+    digits[c] = static_cast<signed char>(c >= '0' && c <= '9' ? c - '0'
+                                         : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                         : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                : -1);
+  return digits;
+}();
+
+int hexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
 std::string decoded(std::string_view text) {
   std::string out(text.size(), '\0');
-  std::size_t size = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const int high = c == '%' && i + 2 < text.size() ? hexDigit(text[i + 1]) : -1;
-    const int low = high >= 0 ? hexDigit(text[i + 2]) : -1;
-    if (low >= 0) {
-      out[size++] = static_cast<char>(high * 16 + low);
-      i += 2;
-    } else {
-      out[size++] = c == '+' ? ' ' : c;
+  char* to = out.data();
+  const char* from = text.data();
+  const char* const end = from + text.size();
+  while (from < end) {
+    const char c = *from;
+    if (c == '%' && end - from > 2) {
+      const int high = hexDigit(from[1]);
+      const int low = hexDigit(from[2]);
+      if ((high | low) >= 0) {
+        *to++ = static_cast<char>(high * 16 + low);
+        from += 3;
+        continue;
+      }
     }
+    *to++ = c == '+' ? ' ' : c;
+    ++from;
   }
-  out.resize(size);
+  out.resize(static_cast<std::size_t>(to - out.data()));
   return out;
 }
 

@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 namespace servicetest {
 namespace {
@@ -133,6 +135,42 @@ TEST(MarksText, TakesTheLastValueOfAKeyAndDropsOnes) {
             std::make_tuple(std::int64_t{9002}, std::int64_t{900211}, 4));
   EXPECT_EQ(std::tie(parsed.marks[1].collection, parsed.marks[1].task, parsed.marks[1].mark),
             std::make_tuple(std::int64_t{9002}, std::int64_t{900213}, 2));
+}
+
+// Texts as the application writes them are read in one pass; anything else (escapes, other
+// numbers, non-ASCII bytes, deep nesting, broken texts) by the full parser: both read alike.
+TEST(MarksText, ReadsPlainAndOtherTextsAlike) {
+  struct Case {
+    std::string text;
+    std::string error;
+    std::vector<std::tuple<std::int64_t, std::int64_t, int>> marks;
+  };
+  const std::string deep = std::string(40, '[') + std::string(40, ']');
+  const Case cases[] = {
+      {R"({"books":[{"book_ID":"9001","task":[{"task_ID":"5","mark":"3"},{"task_ID":6,"mark":4}]}]})", "",
+       {{9001, 5, 3}, {9001, 6, 4}}},
+      {"\t{ \"books\" :\n[ { \"book_ID\" : 0 , \"task\" : [ { \"task_ID\" : 123456789012345678 , \"mark\" : 2 } ] } ] }\r\n", "",
+       {{0, 123456789012345678, 2}}},
+      {R"({"books":[{"book_ID":"\u0039001","task":[{"task_ID":"5","mark":"3"}]}]})", "", {{9001, 5, 3}}},
+      {R"({"other":)" + deep + R"(,"books":[{"book_ID":1,"task":[{"task_ID":2,"mark":2,"x":[true,false,null]}]}]})",
+       "", {{1, 2, 2}}},
+      {R"({"books":[{"book_ID":"é","task":[]}]})", "\"book_ID\" must be a decimal integer", {}},
+      {R"({"books":[{"book_ID":12345678901234567890,"task":[]}]})", "\"book_ID\" must be a decimal integer", {}},
+      {R"({"books":[{"book_ID":1,"task":[{"task_ID":2,"mark":-3}]}]})", "\"mark\" must be 2, 3 or 4 (task 2)", {}},
+      {R"({"books":[{"book_ID":1,"task":[{"task_ID":2,"mark":3e0}]}]})", "\"mark\" must be 2, 3 or 4 (task 2)", {}},
+      {R"({"books":[{"book_ID":1,"task":[{"task_ID":2,"mark":03}]}]})", "\"text\" is not valid JSON", {}},
+      {R"({"books":[{"book_ID":1,"task":[{"task_ID":2,"mark":3}]}],})", "\"text\" is not valid JSON", {}},
+      {R"({"books":[]} x)", "\"text\" is not valid JSON", {}},
+      {R"({"books":[]})" + std::string(1, '\0') + "x", "", {}},  // the full parser ends the text at a NUL
+      {"", "\"text\" is not valid JSON", {}},
+  };
+  for (const auto& [text, error, marks] : cases) {
+    const auto parsed = parseMarks(text);
+    EXPECT_EQ(parsed.error, error) << text;
+    std::vector<std::tuple<std::int64_t, std::int64_t, int>> got;
+    for (const auto& m : parsed.marks) got.emplace_back(m.collection, m.task, m.mark);
+    EXPECT_EQ(got, marks) << text;
+  }
 }
 
 TEST_F(ServiceTest, StatementsOfOneSqlRunSideBySideAndASingleReadRunsOne) {
