@@ -71,9 +71,6 @@ class Database {
   bool created() const { return createdHere; }
   // After rows were written with ids of their own (a copy), new accounts take ids above them.
   virtual void continueIdentities(Transaction&) {}
-  // Opens ahead the connections that requests would otherwise open on first use, as many as the
-  // server allows, so that the first requests do not wait for them.
-  virtual void openAhead() {}
 
  protected:
   friend class Transaction;

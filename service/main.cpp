@@ -63,7 +63,6 @@ int serve(const ServerOptions& options) {
   // threads that the scheduler has set aside.
   const auto database = openDatabase(store, StoreUse::Service, static_cast<std::size_t>(options.threads));
   Database& db = *database;
-  db.openAhead();
   if (options.demo) {
     if (db.created()) {
       const char* password = std::getenv("BRINZOLA_DEMO_PASSWORD");
@@ -108,6 +107,7 @@ int serve(const ServerOptions& options) {
   if (listeningSocket >= 0) ::listen(listeningSocket, SOMAXCONN);
   const std::string publicUrl = options.publicUrl.empty() ? derivedPublicUrl(options, port, tls) : options.publicUrl;
   WebService service(db, data, publicUrl, std::cerr, options.packageRate, options.signInLimits);
+  service.warmUp(static_cast<std::size_t>(options.threads));
   service.install(*server);
   stopOnSignals(*server);
   std::cout << "brinzola-service listening on " << (tls ? "https://" : "http://") << options.host << ':' << port

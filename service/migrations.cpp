@@ -102,6 +102,26 @@ CREATE TRIGGER grades_inserted AFTER INSERT ON grades
 CREATE TRIGGER accounts_changed AFTER UPDATE OF login, salt ON accounts
   BEGIN UPDATE catalogue_version SET version = version + 1; END;
 )sql",
+      // 3: a counter per owner of results that every change of its marks or homework moves on; the
+      // service keeps an owner's results until it moves. Marks move it themselves (results.cpp).
+      R"sql(
+CREATE TABLE results_version(
+  owner TEXT PRIMARY KEY,
+  version INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TRIGGER homework_inserted AFTER INSERT ON homework BEGIN
+  INSERT INTO results_version(owner, version) VALUES('a:' || NEW.account_id, 1)
+    ON CONFLICT(owner) DO UPDATE SET version = version + 1;
+END;
+CREATE TRIGGER homework_updated AFTER UPDATE ON homework BEGIN
+  INSERT INTO results_version(owner, version) VALUES('a:' || NEW.account_id, 1)
+    ON CONFLICT(owner) DO UPDATE SET version = version + 1;
+END;
+CREATE TRIGGER homework_deleted AFTER DELETE ON homework BEGIN
+  INSERT INTO results_version(owner, version) VALUES('a:' || OLD.account_id, 1)
+    ON CONFLICT(owner) DO UPDATE SET version = version + 1;
+END;
+)sql",
   };
   return steps;
 }

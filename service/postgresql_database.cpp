@@ -199,16 +199,6 @@ pg_conn* PostgresqlDatabase::connect() {
   return connection;
 }
 
-void PostgresqlDatabase::openAhead() {
-  std::vector<std::unique_ptr<Connection>> opening;
-  try {
-    for (std::size_t i = 0; i < maxConnections; ++i) opening.push_back(acquire());
-  } catch (const DbError&) {
-    // The server takes no more connections now; requests open the rest when they can.
-  }
-  for (auto& connection : opening) release(std::move(connection));
-}
-
 std::unique_ptr<Connection> PostgresqlDatabase::acquire() {
   slots.enter();
   {

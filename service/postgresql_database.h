@@ -20,7 +20,6 @@ class PostgresqlDatabase : public Database {
   PostgresqlDatabase(std::string url, std::size_t maxConnections);
   ~PostgresqlDatabase() override;
   void continueIdentities(Transaction& tx) override;
-  void openAhead() override;
 
  protected:
   std::unique_ptr<Connection> acquire() override;

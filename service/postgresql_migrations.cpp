@@ -98,6 +98,23 @@ CREATE TRIGGER grades_inserted AFTER INSERT ON grades
 CREATE TRIGGER accounts_changed AFTER UPDATE OF login, salt ON accounts
   FOR EACH ROW EXECUTE FUNCTION catalogue_changed();
 )sql",
+      // 3: a counter per owner of results that every change of its marks or homework moves on; the
+      // service keeps an owner's results until it moves. Marks move it themselves (results.cpp).
+      R"sql(
+CREATE TABLE results_version(
+  owner TEXT PRIMARY KEY,
+  version BIGINT NOT NULL
+);
+CREATE FUNCTION homework_changed() RETURNS trigger LANGUAGE plpgsql AS $$
+  BEGIN
+    INSERT INTO results_version(owner, version)
+      VALUES('a:' || CASE WHEN TG_OP = 'DELETE' THEN OLD.account_id ELSE NEW.account_id END, 1)
+      ON CONFLICT(owner) DO UPDATE SET version = results_version.version + 1;
+    RETURN NULL;
+  END $$;
+CREATE TRIGGER homework_changed AFTER INSERT OR UPDATE OR DELETE ON homework
+  FOR EACH ROW EXECUTE FUNCTION homework_changed();
+)sql",
   };
   return steps;
 }

@@ -24,22 +24,33 @@ int mergeMarks(Transaction& tx, const std::string& owner, const std::vector<Mark
     st->run();
     stored += tx.changes();
   }
+  if (stored > 0)
+    tx.exec("INSERT INTO results_version(owner, version) VALUES(?1, 1) "
+            "ON CONFLICT(owner) DO UPDATE SET version = results_version.version + 1",
+            owner);
   return stored;
 }
 
-ResultsCopy readResults(Transaction& tx, const std::string& owner, std::optional<std::int64_t> accountId) {
-  // One statement, so it may be a single read.
+ResultsSnapshot readResults(Transaction& tx, const std::string& owner, std::optional<std::int64_t> accountId) {
+  // One statement, so it may be a single read: marks (kind 0), homework (1) and the version (2).
   auto rows = tx.query(
-      "SELECT collection_code, task_id, mark, NULL FROM results WHERE owner = ?1 "
-      "UNION ALL SELECT collection_code, task_id, NULL, value FROM homework WHERE account_id = ?2",
+      "SELECT 0, collection_code, task_id, mark, NULL FROM results WHERE owner = ?1 "
+      "UNION ALL SELECT 1, collection_code, task_id, NULL, value FROM homework WHERE account_id = ?2 "
+      "UNION ALL SELECT 2, version, 0, NULL, NULL FROM results_version WHERE owner = ?1",
       owner, accountId);
-  ResultsCopy books;
+  ResultsSnapshot snapshot;
   while (rows->step()) {
-    TaskCopy& task = books[rows->integer(0)][rows->integer(1)];
-    if (!rows->isNull(2)) task.mark = static_cast<int>(rows->integer(2));
-    else task.home = rows->text(3);
+    const std::int64_t kind = rows->integer(0);
+    if (kind == 2) {
+      snapshot.version = rows->integer(1);
+      continue;
+    }
+    TaskCopy& task = snapshot.copy[rows->integer(1)][rows->integer(2)];
+    if (kind == 0) task.mark = static_cast<int>(rows->integer(3));
+    else task.home = rows->text(4);
   }
-  return books;
+  snapshot.text = resultsText(snapshot.copy);
+  return snapshot;
 }
 
 std::string resultsText(const ResultsCopy& copy) {

@@ -17,7 +17,8 @@ std::string accountOwner(std::int64_t accountId);
 std::string deviceOwner(std::string_view deviceKey);
 
 // Keeps each mark unless a better one is stored; marks of unknown collections are skipped.
-// Returns how many marks were stored or improved.
+// Returns how many marks were stored or improved. When any was, the owner's results version moves
+// on in the same transaction (after the marks, so writers of one owner lock rows in one order).
 int mergeMarks(Transaction& tx, const std::string& owner, const std::vector<Mark>& marks);
 
 // The owner's complete copy: collection -> task -> mark and the account's homework marker.
@@ -27,7 +28,16 @@ struct TaskCopy {
 };
 using ResultsCopy = std::map<std::int64_t, std::map<std::int64_t, TaskCopy>>;
 
-ResultsCopy readResults(Transaction& tx, const std::string& owner, std::optional<std::int64_t> accountId);
+// The owner's results as of one snapshot. Every write of the owner's marks or homework moves its
+// version on (a row of results_version, absent while 0), so a snapshot kept by any process is still
+// the owner's results while the version read from the store is the same.
+struct ResultsSnapshot {
+  std::int64_t version = 0;
+  ResultsCopy copy;
+  std::string text;  // resultsText(copy)
+};
+
+ResultsSnapshot readResults(Transaction& tx, const std::string& owner, std::optional<std::int64_t> accountId);
 
 // The JSON text {"books": [{"book_ID", "task": [{"task_ID", "mark", "home"}]}]}, ids and marks as
 // texts; written directly, since an account check answers hundreds of tasks.

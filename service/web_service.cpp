@@ -102,10 +102,7 @@ void WebService::install(httplib::Server& server) {
       try {
         (this->*handler)(req, res);
       } catch (const std::exception& e) {
-        {
-          std::lock_guard lock(logMutex);
-          log << "error while answering " << req.method << ' ' << loggablePath(req.path) << ": " << e.what() << '\n';
-        }
+        log.write("error while answering " + req.method + ' ' + loggablePath(req.path) + ": " + e.what() + '\n');
         refuse(res, 500, "Internal error");
       }
     };
@@ -181,6 +178,21 @@ void WebService::install(httplib::Server& server) {
   });
 }
 
+void WebService::warmUp(std::size_t connections) {
+  std::vector<std::unique_ptr<Transaction>> held;
+  try {
+    while (held.size() < connections) held.push_back(std::make_unique<Transaction>(db, Transaction::Kind::Read));
+  } catch (const DbError&) {
+    // The server takes no more connections now; requests open the rest when they can.
+  }
+  for (auto& tx : held) {
+    readCallerRecords(*tx, "", "");
+    readResults(*tx, deviceOwner(""), std::nullopt);
+    buildCatalogue(*tx, std::nullopt, publicUrl);
+    tx->commit();
+  }
+}
+
 WebService::Caller WebService::authenticate(const std::string& normalizedLogin, const std::optional<Account>& account,
                                             const std::string& password, const std::string& address) {
   if (normalizedLogin.empty()) return {};
@@ -229,7 +241,8 @@ void WebService::catalogue(const httplib::Request& req, httplib::Response& res) 
   const Caller caller = authenticate(login, records.account, req.get_param_value("pass"), req.remote_addr);
 
   // A built catalogue is kept until the version moves on; a new one is read from one snapshot
-  // without the write lock. The device record, when it is due, is a short write of its own.
+  // without the write lock, by one request of the account while the others wait for it. The device
+  // record, when it is due, is a short write of its own.
   const auto accountId = caller.account ? std::optional(caller.account->id) : std::nullopt;
   std::shared_ptr<const std::string> answer;
   if (caller.throttled) {
@@ -237,13 +250,11 @@ void WebService::catalogue(const httplib::Request& req, httplib::Response& res) 
   } else if (caller.refused) {
     answer = std::make_shared<const std::string>(R"({"PRIZNAK":"1"})");
   } else {
-    answer = catalogues.find(accountId.value_or(0), records.catalogueVersion);
-  }
-  if (!answer) {
-    Transaction tx(db, Transaction::Kind::Read);
-    const std::int64_t version = catalogueVersion(tx);
-    answer = std::make_shared<const std::string>(dumpJson(buildCatalogue(tx, caller.account, publicUrl)));
-    catalogues.store(accountId.value_or(0), version, answer);
+    answer = catalogues.obtain(accountId.value_or(0), records.catalogueVersion, [&] {
+      Transaction tx(db, Transaction::Kind::Read);
+      const std::int64_t version = catalogueVersion(tx);
+      return std::pair(version, std::make_shared<const std::string>(dumpJson(buildCatalogue(tx, caller.account, publicUrl))));
+    });
   }
   if (!deviceKey.empty() && deviceNeedsRecord(records.device, os, accountId)) {
     Transaction tx(db, Transaction::Kind::Write);
@@ -277,6 +288,7 @@ std::optional<WebService::MarksRequest> WebService::readMarksRequest(const httpl
   const std::string login = normalizeLogin(req.get_param_value("login"));
   CallerRecords records = readCallerRecords(db, login, request.deviceKey);
   request.device = std::move(records.device);
+  request.resultsVersion = records.resultsVersion;
   const Caller caller = authenticate(login, records.account, req.get_param_value("pass"), req.remote_addr);
   if (caller.throttled) return fail(429, kTooManySignIns);
   if (caller.refused) return fail(403, "1");
@@ -292,15 +304,17 @@ WebService::MarksOutcome WebService::storeMarks(const MarksRequest& request) {
   // Marks never decrease, so the ones a snapshot already beats need no write; when nothing improves
   // and the device record is fresh the request takes no write lock at all.
   MarksOutcome outcome;
-  {
+  outcome.results = results.obtain(request.owner, request.resultsVersion, [&] {
     Transaction tx(db, Transaction::Kind::SingleRead);
-    outcome.copy = readResults(tx, request.owner, request.accountId);
-  }
+    auto snapshot = std::make_shared<const ResultsSnapshot>(readResults(tx, request.owner, request.accountId));
+    return std::pair(snapshot->version, snapshot);
+  });
+  const ResultsCopy& copy = outcome.results->copy;
   std::vector<Mark> improving;
   for (const Mark& m : request.marks) {
-    const auto book = outcome.copy.find(m.collection);
+    const auto book = copy.find(m.collection);
     const TaskCopy* task = nullptr;
-    if (book != outcome.copy.end())
+    if (book != copy.end())
       if (auto found = book->second.find(m.task); found != book->second.end()) task = &found->second;
     if (!task || !task->mark || *task->mark < m.mark) improving.push_back(m);
   }
@@ -317,8 +331,14 @@ WebService::MarksOutcome WebService::storeMarks(const MarksRequest& request) {
   outcome.stored = mergeMarks(tx, request.owner, improving);
   if (!request.deviceKey.empty()) recordDevice(tx, request.deviceKey, std::nullopt, request.accountId);
   if (request.logout && !request.deviceKey.empty()) detachDevice(tx, request.deviceKey);
-  if (outcome.stored > 0) outcome.copy = readResults(tx, request.owner, request.accountId);
+  std::shared_ptr<const ResultsSnapshot> written;
+  if (outcome.stored > 0)
+    written = std::make_shared<const ResultsSnapshot>(readResults(tx, request.owner, request.accountId));
   tx.commit();
+  if (written) {
+    results.store(request.owner, written->version, written);
+    outcome.results = std::move(written);
+  }
   return outcome;
 }
 
@@ -329,7 +349,7 @@ void WebService::check(const httplib::Request& req, httplib::Response& res) {
   const MarksOutcome outcome = storeMarks(*request);
   // After "logout" the device leaves the account and keeps nothing of the account's marks.
   res.status = 200;
-  res.set_content(resultsText(request->logout ? ResultsCopy{} : outcome.copy), "application/json; charset=utf-8");
+  res.set_content(request->logout ? resultsText({}) : outcome.results->text, "application/json; charset=utf-8");
 }
 
 void WebService::upload(const httplib::Request& req, httplib::Response& res) {
@@ -394,8 +414,7 @@ void WebService::logRequest(const httplib::Request& req, const httplib::Response
                            (res.body.empty() && res.has_header("Content-Length") ? res.get_header_value("Content-Length")
                                                                                  : std::to_string(res.body.size())) +
                            ' ' + millis + '\n';
-  std::lock_guard lock(logMutex);
-  log << line << std::flush;
+  log.write(line);
 }
 
 }  // namespace brinzola::service

@@ -3,16 +3,17 @@
 // request log (method, path, status, size, time; never query strings or form values).
 #include "accounts.h"
 #include "caller_records.h"
-#include "catalogue_cache.h"
 #include "credentials.h"
 #include "data_folder.h"
 #include "database.h"
+#include "request_log.h"
 #include "results.h"
 #include "sign_in_limits.h"
+#include "versioned_cache.h"
 #include "web_pages.h"
 #include "work_gate.h"
 
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -32,6 +33,10 @@ class WebService {
   WebService(Database& db, DataFolder data, std::string publicUrl, std::ostream& log, std::int64_t packageRate = 0,
              SignInLimitSettings signInLimits = {});
   void install(httplib::Server& server);
+  // Opens up to `connections` connections of the store ahead (as many as the server allows) and
+  // runs the reads of requests once on each, so the first requests neither open a connection nor
+  // wait for statements to be prepared and for the server's first look at the tables.
+  void warmUp(std::size_t connections);
 
  private:
   struct Caller {
@@ -44,11 +49,12 @@ class WebService {
     std::optional<DeviceRecord> device;     // as recorded before the request
     std::optional<std::int64_t> accountId;  // none for a guest
     std::string owner;
+    std::int64_t resultsVersion = 0;  // the owner's, as read first
     std::vector<Mark> marks;
     bool logout = false;
   };
   struct MarksOutcome {
-    ResultsCopy copy;
+    std::shared_ptr<const ResultsSnapshot> results;
     int stored = 0;
   };
   // The checked fields, marks and caller of a check or upload; on failure the refusal is answered.
@@ -74,12 +80,14 @@ class WebService {
   std::int64_t packageRate;
   PasswordVerifier verifier;
   SignInLimits signInLimits;
-  CatalogueCache catalogues;
+  // Built catalogue answers per account (0 for guests), while the catalogue version stays.
+  VersionedCache<std::int64_t, std::string> catalogues{20000};
+  // Results per owner, while the owner's results version stays.
+  VersionedCache<std::string, ResultsSnapshot> results{1000};
   // Checks and uploads read and answer hundreds of marks: two per core at a time (the rest wait
   // their turn at the gate).
   WorkGate marksWork;
-  std::ostream& log;
-  std::mutex logMutex;
+  RequestLog log;
 };
 
 }  // namespace brinzola::service

@@ -1,5 +1,5 @@
 // Two service processes on one store (the same PostgreSQL database, or the same SQLite file):
-// what one writes the other reads, concurrent improvements of one mark keep the best, and a new
+// what one writes the other reads, though both keep what they read, concurrent improvements of one mark keep the best, and a new
 // password set by the admin command stops the old one in both at once.
 #include "service_fixture.h"
 
@@ -32,12 +32,24 @@ json catalogueThrough(const ServiceProcess& to) {
 
 TEST_F(ServiceTest, WhatOneProcessWritesTheOtherReads) {
   const auto peer = startPeer();
+  const auto checkThrough = [](const ServiceProcess& to) {
+    return answerOf(postCheck(to, kDemoLogin, kDemoPassword, "dev-2", R"({"books": []})"));
+  };
+  // Both keep the account's results once checked; a mark or homework written through one process
+  // or the admin command reaches both at once.
+  for (const ServiceProcess* process : {service.get(), peer.get()})
+    EXPECT_EQ(markIn(checkThrough(*process), "9002", "900211"), "");
   EXPECT_EQ(answerOf(postUpload(*service, kDemoLogin, kDemoPassword, "dev-1", marksText("9002", {{"900211", "3"}})))
                 .at("stored"),
             1);
-  EXPECT_EQ(markIn(answerOf(postCheck(*peer, kDemoLogin, kDemoPassword, "dev-2", R"({"books": []})")), "9002",
-                   "900211"),
-            "3");
+  for (const ServiceProcess* process : {service.get(), peer.get()})
+    EXPECT_EQ(markIn(checkThrough(*process), "9002", "900211"), "3");
+  ASSERT_EQ(admin({"homework", "set", kDemoLogin, "9002", "900211", "7"}).exitCode, 0);
+  for (const ServiceProcess* process : {service.get(), peer.get()})
+    EXPECT_EQ(markIn(checkThrough(*process), "9002", "900211", "home"), "7");
+  ASSERT_EQ(admin({"homework", "clear", kDemoLogin, "9002", "900211"}).exitCode, 0);
+  for (const ServiceProcess* process : {service.get(), peer.get()})
+    EXPECT_EQ(markIn(checkThrough(*process), "9002", "900211", "home"), "");
 
   // Both keep built catalogues; a grant taken away through the admin command reaches both.
   EXPECT_EQ(collectionsIn(catalogueThrough(*service)), collectionsIn(catalogueThrough(*peer)));

@@ -4,14 +4,18 @@
 #include "credentials.h"
 #include "database.h"
 #include "marks_text.h"
+#include "request_log.h"
 #include "service_fixture.h"
 #include "sql_placeholders.h"
 #include "url_form.h"
+#include "versioned_cache.h"
 #include "work_gate.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -26,8 +30,10 @@ using brinzola::service::openDatabase;
 using brinzola::service::parseMarks;
 using brinzola::service::parseUrlForm;
 using brinzola::service::PasswordVerifier;
+using brinzola::service::RequestLog;
 using brinzola::service::StoreLocation;
 using brinzola::service::Transaction;
+using brinzola::service::VersionedCache;
 using brinzola::service::WorkGate;
 
 TEST(SqlPlaceholders, BecomeNumberedOutsideQuotes) {
@@ -83,6 +89,60 @@ TEST(WorkGate, LetsNoMoreThanItsSlotsInAndEveryoneInTheEnd) {
     EXPECT_LE(most.load(), static_cast<int>(slots));
     EXPECT_EQ(done.load(), 8);
   }
+}
+
+TEST(VersionedCache, KeepsWhatWasReadUntilTheVersionMovesOn) {
+  VersionedCache<std::string, std::string> cache(2);
+  int builds = 0;
+  const auto reading = [&](std::int64_t version, std::string value) {
+    return [&builds, version, value] {
+      ++builds;
+      return std::pair(version, std::make_shared<const std::string>(value));
+    };
+  };
+  EXPECT_EQ(*cache.obtain("a", 1, reading(1, "a1")), "a1");
+  EXPECT_EQ(*cache.obtain("a", 1, reading(1, "not read")), "a1");
+  // A read may find the store further on than the request's version.
+  EXPECT_EQ(*cache.obtain("a", 2, reading(3, "a3")), "a3");
+  EXPECT_EQ(*cache.obtain("a", 3, reading(3, "not read")), "a3");
+  EXPECT_EQ(builds, 2);
+  // A slower request's older read does not replace a newer one.
+  cache.store("a", 2, std::make_shared<const std::string>("a2"));
+  EXPECT_EQ(*cache.obtain("a", 3, reading(3, "not read")), "a3");
+  // A failed read keeps nothing and leaves the next request to read.
+  EXPECT_THROW(cache.obtain("b", 1, [] () -> VersionedCache<std::string, std::string>::Built {
+    throw std::runtime_error("store gone");
+  }), std::runtime_error);
+  EXPECT_EQ(*cache.obtain("b", 1, reading(1, "b1")), "b1");
+  EXPECT_EQ(builds, 3);
+  // Past its size the cache starts over.
+  cache.obtain("c", 1, reading(1, "c1"));
+  EXPECT_EQ(*cache.obtain("a", 3, reading(3, "a3 again")), "a3 again");
+}
+
+TEST(RequestLog, WritesEveryLineWholeAndInOrder) {
+  std::ostringstream out;
+  constexpr int kThreads = 4;
+  constexpr int kLines = 500;
+  {
+    RequestLog log(out);
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+      writers.emplace_back([&log, t] {
+        for (int i = 0; i < kLines; ++i) log.write(std::to_string(t) + ' ' + std::to_string(i) + '\n');
+      });
+    for (auto& writer : writers) writer.join();
+  }
+  std::istringstream lines(out.str());
+  std::vector<int> next(kThreads, 0);
+  int t = 0;
+  int i = 0;
+  while (lines >> t >> i) {
+    ASSERT_TRUE(t >= 0 && t < kThreads) << t;
+    EXPECT_EQ(i, next[t]++);
+  }
+  EXPECT_TRUE(lines.eof());
+  for (int seen : next) EXPECT_EQ(seen, kLines);
 }
 
 TEST(UrlForm, DecodesEachPieceOnce) {
