@@ -91,17 +91,22 @@ bool PasswordVerifier::argon2Verify(const std::string& passwordHash, std::string
   return ok;
 }
 
-PasswordVerifier::Memory PasswordVerifier::rememberedLocked(const std::string& passwordHash,
-                                                             const Digest& presented) {
-  auto found = verified.find(passwordHash);
-  if (found == verified.end()) return Memory::None;
-  const auto now = Clock::now();
-  if (now >= found->second.until) {
-    verified.erase(found);
-    return Memory::None;
-  }
+PasswordVerifier::Memory PasswordVerifier::recalledLocked(const std::string& passwordHash, const Digest& presented,
+                                                           Clock::time_point now) const {
+  const auto found = verified.find(passwordHash);
+  if (found == verified.end() || now >= found->second.until) return Memory::None;
   if (sodium_memcmp(found->second.digest.data(), presented.data(), presented.size()) != 0) return Memory::None;
   return found->second.until - now <= rememberedFor / 6 ? Memory::Renewable : Memory::Fresh;
+}
+
+PasswordVerifier::Memory PasswordVerifier::rememberedLocked(const std::string& passwordHash,
+                                                             const Digest& presented) {
+  const auto now = Clock::now();
+  const Memory memory = recalledLocked(passwordHash, presented, now);
+  if (memory != Memory::None) return memory;
+  if (const auto found = verified.find(passwordHash); found != verified.end() && now >= found->second.until)
+    verified.erase(found);
+  return Memory::None;
 }
 
 bool PasswordVerifier::remembers(const std::string& passwordHash, std::string_view login, std::string_view password) {
@@ -110,7 +115,7 @@ bool PasswordVerifier::remembers(const std::string& passwordHash, std::string_vi
   return rememberedLocked(passwordHash, presented) != Memory::None;
 }
 
-bool PasswordVerifier::fullCheck(std::unique_lock<std::mutex>& lock, const std::string& passwordHash,
+bool PasswordVerifier::fullCheck(std::unique_lock<std::shared_mutex>& lock, const std::string& passwordHash,
                                  const Digest& presented, std::string_view password) {
   lock.unlock();
   const bool ok = argon2Verify(passwordHash, password);
@@ -125,6 +130,11 @@ bool PasswordVerifier::fullCheck(std::unique_lock<std::mutex>& lock, const std::
 
 bool PasswordVerifier::verify(const std::string& passwordHash, std::string_view login, std::string_view password) {
   const Digest presented = digest(login, password);
+  {
+    // Passing on a fresh check, by far the most common, only reads: such requests pass side by side.
+    std::shared_lock read(mutex);
+    if (recalledLocked(passwordHash, presented, Clock::now()) == Memory::Fresh) return true;
+  }
   std::unique_lock lock(mutex);
   // One full check per account at a time: the others pass on what is remembered or, when nothing
   // is, take the outcome of the running check instead of queueing for their own.

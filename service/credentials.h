@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <semaphore>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,19 +63,22 @@ class PasswordVerifier {
   };
   enum class Memory { None, Fresh, Renewable };
   Digest digest(std::string_view login, std::string_view password) const;
+  // What is remembered for the hash and these credentials at `now` (reading only).
+  Memory recalledLocked(const std::string& passwordHash, const Digest& presented, Clock::time_point now) const;
+  // The same, dropping what has run out.
   Memory rememberedLocked(const std::string& passwordHash, const Digest& presented);
   // The full check of a request that holds `checking` for the hash; remembered when it succeeds.
-  bool fullCheck(std::unique_lock<std::mutex>& lock, const std::string& passwordHash, const Digest& presented,
+  bool fullCheck(std::unique_lock<std::shared_mutex>& lock, const std::string& passwordHash, const Digest& presented,
                  std::string_view password);
   bool argon2Verify(const std::string& passwordHash, std::string_view password);
 
   std::array<unsigned char, 32> key{};
   std::string decoyHash;
   Clock::duration rememberedFor;
-  std::mutex mutex;
+  std::shared_mutex mutex;
   std::unordered_map<std::string, Remembered> verified;
   std::unordered_set<std::string> checking;  // hashes whose full check is running
-  std::condition_variable settled;
+  std::condition_variable_any settled;
   std::counting_semaphore<2> slots{2};
 };
 

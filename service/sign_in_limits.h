@@ -4,6 +4,7 @@
 // are counted per account and per address over a sliding window; once either count reaches its
 // limit, further attempts are refused without a check until old failures leave the window. A
 // successful sign-in clears its account's count.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <deque>
@@ -36,12 +37,16 @@ class SignInLimits {
   std::size_t recent(Failures& failures, const std::string& key, Clock::time_point now);
   // Drops keys whose failures have all left the window, now and then, so the maps stay small.
   void sweep(Clock::time_point now);
+  // Under the mutex, after failures were dropped.
+  void noteWhetherAnyLeft();
 
   SignInLimitSettings settings;
   std::mutex mutex;
   Failures accounts;
   Failures addresses;
   std::size_t sinceSweep = 0;
+  // Whether any failure is counted: while none is, requests pass without taking the mutex.
+  std::atomic<bool> anyFailures = false;
 };
 
 }  // namespace brinzola::service

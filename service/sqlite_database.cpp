@@ -186,6 +186,11 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 sqlite3* SqliteDatabase::openHandle() {
+  // SQLite counts the memory it takes under one mutex of the whole process, which every thread
+  // running a statement would wait for; nothing here asks for the counts. (Only before SQLite's
+  // first use in the process; later it keeps counting.)
+  static const int memoryCounts = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)memoryCounts;
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
