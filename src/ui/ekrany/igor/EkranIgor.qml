@@ -153,12 +153,13 @@ Page {
         }
 
         // The catalogue's answer is still on its way and there is nothing to show yet.
-        BusyIndicator {
-            objectName: "katalogChekaie"
+        Loader {
             anchors.centerIn: parent
-            running: katalog.chekaie && grid.count === 0
-            visible: running
-            Accessible.name: T.catalogueLoading
+            active: katalog.chekaie && grid.count === 0
+            sourceComponent: BusyIndicator {
+                objectName: "katalogChekaie"
+                Accessible.name: T.catalogueLoading
+            }
         }
     }
 }

@@ -65,9 +65,10 @@ Pane {
                 opacity: kartka.ustanovleno ? 1 : 0.5
                 asynchronous: true
             }
-            BusyIndicator {
+            Loader {
                 anchors.centerIn: parent
-                running: kartka.obkladynka === ""
+                active: kartka.obkladynka === ""
+                sourceComponent: BusyIndicator {}
             }
         }
 
@@ -119,44 +120,50 @@ Pane {
         }
     }
 
+    // The parts below show only in some states, so each card makes them when it needs them:
+    // a catalogue of cards that wait for nothing starts without them.
+
     // The pending state: a spinner over the card and the waiting text across its top.
-    Rectangle {
-        visible: kartka.chekaie && !(kartka.zavantazhuie && kartka.vidomyiRozmir)
-        anchors.left: parent.left
-        anchors.right: parent.right
-        height: 28
-        color: Material.background
-        Label {
-            anchors.centerIn: parent
-            width: parent.width - 8
-            text: T.pleaseWait
-            fontSizeMode: Text.HorizontalFit
-            horizontalAlignment: Text.AlignHCenter
-            font.pixelSize: 18
+    Loader {
+        anchors.fill: parent
+        active: kartka.chekaie && !(kartka.zavantazhuie && kartka.vidomyiRozmir)
+        sourceComponent: Item {
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                height: 28
+                color: Material.background
+                Label {
+                    anchors.centerIn: parent
+                    width: parent.width - 8
+                    text: T.pleaseWait
+                    fontSizeMode: Text.HorizontalFit
+                    horizontalAlignment: Text.AlignHCenter
+                    font.pixelSize: 18
+                }
+            }
+            BusyIndicator { anchors.centerIn: parent }
         }
-    }
-    BusyIndicator {
-        anchors.centerIn: parent
-        running: kartka.chekaie && !(kartka.zavantazhuie && kartka.vidomyiRozmir)
-        visible: running
     }
 
     // Why the last install or update failed (an installed card keeps its older version); a tap on
     // a card not installed tries again.
-    Label {
-        objectName: "prychyna"
-        visible: !kartka.chekaie && kartka.prychyna !== ""
+    Loader {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        padding: 4
-        background: Rectangle { color: Material.background; opacity: 0.92 }
-        text: T.downloadFailed + ": " + kartka.prychyna
-        color: Material.color(Material.Red)
-        font.pixelSize: 11
-        wrapMode: Text.Wrap
-        maximumLineCount: 4
-        elide: Text.ElideRight
+        active: !kartka.chekaie && kartka.prychyna !== ""
+        sourceComponent: Label {
+            objectName: "prychyna"
+            padding: 4
+            background: Rectangle { color: Material.background; opacity: 0.92 }
+            text: T.downloadFailed + ": " + kartka.prychyna
+            color: Material.color(Material.Red)
+            font.pixelSize: 11
+            wrapMode: Text.Wrap
+            maximumLineCount: 4
+            elide: Text.ElideRight
+        }
     }
 
     // A long press never also counts as a tap.
@@ -168,43 +175,45 @@ Pane {
     }
 
     // The download under way: received of all bytes, the share done, and a way to stop it.
-    Plytka {
-        objectName: "zavantazhennya"
-        visible: kartka.zavantazhuie
+    Loader {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        padding: 6
-        ColumnLayout {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            spacing: 2
-            ProgressBar {
-                objectName: "postup"
-                Layout.fillWidth: true
-                indeterminate: !kartka.vidomyiRozmir
-                value: kartka.vidomyiRozmir ? kartka.otrymano / kartka.usyogo : 0
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                Label {
-                    objectName: "postupTekst"
+        active: kartka.zavantazhuie
+        sourceComponent: Plytka {
+            objectName: "zavantazhennya"
+            padding: 6
+            ColumnLayout {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                spacing: 2
+                ProgressBar {
+                    objectName: "postup"
                     Layout.fillWidth: true
-                    font.pixelSize: 11
-                    elide: Text.ElideRight
-                    text: kartka.vidomyiRozmir
-                          ? kartka.megabaity(kartka.otrymano) + " / " + kartka.megabaity(kartka.usyogo) + " " + T.megabytes
-                            + " · " + Math.floor(100 * kartka.otrymano / kartka.usyogo) + "%"
-                          : kartka.megabaity(kartka.otrymano) + " " + T.megabytes
+                    indeterminate: !kartka.vidomyiRozmir
+                    value: kartka.vidomyiRozmir ? kartka.otrymano / kartka.usyogo : 0
                 }
-                ToolButton {
-                    objectName: "skasuvaty"
-                    text: "\u2715"
-                    font.pixelSize: 14
-                    implicitWidth: 32
-                    implicitHeight: 32
-                    Accessible.name: T.cancel
-                    onClicked: kartka.skasuvaty()
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label {
+                        objectName: "postupTekst"
+                        Layout.fillWidth: true
+                        font.pixelSize: 11
+                        elide: Text.ElideRight
+                        text: kartka.vidomyiRozmir
+                              ? kartka.megabaity(kartka.otrymano) + " / " + kartka.megabaity(kartka.usyogo) + " " + T.megabytes
+                                + " · " + Math.floor(100 * kartka.otrymano / kartka.usyogo) + "%"
+                              : kartka.megabaity(kartka.otrymano) + " " + T.megabytes
+                    }
+                    ToolButton {
+                        objectName: "skasuvaty"
+                        text: "\u2715"
+                        font.pixelSize: 14
+                        implicitWidth: 32
+                        implicitHeight: 32
+                        Accessible.name: T.cancel
+                        onClicked: kartka.skasuvaty()
+                    }
                 }
             }
         }

@@ -30,88 +30,94 @@ Item {
         NatyskKnopka {
             Accessible.name: T.showFinder
             onNatysnuto: {
+                poshuk.active = true
                 pole.shukaie = true
-                field.forceActiveFocus()
+                poshuk.item.forceActiveFocus()
             }
         }
     }
 
-    TextField {
-        id: field
-        objectName: "poshuk"
+    // Made at the first search, not with the catalogue.
+    Loader {
+        id: poshuk
         anchors.verticalCenter: parent.verticalCenter
         width: Math.min(parent.width, 720)
-        opacity: pole.shukaie ? 1 : 0
-        visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: 1000 } }
-        placeholderText: T.enterTitle
-        Accessible.name: T.search
-        leftPadding: 36
-        rightPadding: 36
-        background: Rectangle { color: Qt.rgba(0, 0, 0, 0.12); radius: 4 }
-        color: "white"
-        placeholderTextColor: Qt.rgba(1, 1, 1, 0.7)
-        onTextEdited: {
-            pole.stan.poshuk = text
-            pidkazky.model = pole.stan.pidkazky(text)
-            if (pidkazky.count > 0) spysok.open(); else spysok.close()
-        }
-        Keys.onDownPressed: if (spysok.opened) {
-            pidkazky.currentIndex = 0
-            pidkazky.forceActiveFocus()
-        }
-        Ikonka {
-            anchors.left: parent.left
-            anchors.leftMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            kod: "e8b6"  // search
-            color: field.color
-            Accessible.ignored: false
+        active: false
+        sourceComponent: TextField {
+            id: field
+            objectName: "poshuk"
+            opacity: pole.shukaie ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: 1000 } }
+            placeholderText: T.enterTitle
             Accessible.name: T.search
-        }
-        ToolButton {
-            objectName: "clear"
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            contentItem: Ikonka { kod: "e14c" }  // clear
-            Accessible.name: T.clear
-            onClicked: {
-                field.text = ""
-                pole.stan.poshuk = ""
-                spysok.close()
-                pole.shukaie = false
+            leftPadding: 36
+            rightPadding: 36
+            background: Rectangle { color: Qt.rgba(0, 0, 0, 0.12); radius: 4 }
+            color: "white"
+            placeholderTextColor: Qt.rgba(1, 1, 1, 0.7)
+            onTextEdited: {
+                pole.stan.poshuk = text
+                pidkazky.model = pole.stan.pidkazky(text)
+                if (pidkazky.count > 0) spysok.open(); else spysok.close()
             }
-        }
-
-        Popup {
-            id: spysok
-            y: field.height
-            width: field.width
-            height: Math.min(300, pidkazky.contentHeight + 8)
-            padding: 4
-            ListView {
-                id: pidkazky
-                anchors.fill: parent
-                clip: true
-                function vybraty(index) {
+            Keys.onDownPressed: if (spysok.opened) {
+                pidkazky.currentIndex = 0
+                pidkazky.forceActiveFocus()
+            }
+            Ikonka {
+                anchors.left: parent.left
+                anchors.leftMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                kod: "e8b6"  // search
+                color: field.color
+                Accessible.ignored: false
+                Accessible.name: T.search
+            }
+            ToolButton {
+                objectName: "clear"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                contentItem: Ikonka { kod: "e14c" }  // clear
+                Accessible.name: T.clear
+                onClicked: {
+                    field.text = ""
+                    pole.stan.poshuk = ""
                     spysok.close()
-                    const kod = pole.stan.vybratyPidkazku(field.text, index)
-                    if (kod !== 0) {
-                        field.text = pole.stan.poshuk
-                        pole.vidkryty(kod)
-                    }
+                    pole.shukaie = false
                 }
-                Keys.onSpacePressed: vybraty(currentIndex)
-                Keys.onUpPressed: if (currentIndex > 0) decrementCurrentIndex(); else field.forceActiveFocus()
-                Keys.onEscapePressed: field.forceActiveFocus()
-                delegate: ItemDelegate {
-                    required property string modelData
-                    required property int index
-                    objectName: "pidkazka" + index
-                    width: ListView.view.width
-                    text: modelData
-                    highlighted: ListView.isCurrentItem && pidkazky.activeFocus
-                    onClicked: pidkazky.vybraty(index)
+            }
+
+            Popup {
+                id: spysok
+                y: field.height
+                width: field.width
+                height: Math.min(300, pidkazky.contentHeight + 8)
+                padding: 4
+                ListView {
+                    id: pidkazky
+                    anchors.fill: parent
+                    clip: true
+                    function vybraty(index) {
+                        spysok.close()
+                        const kod = pole.stan.vybratyPidkazku(field.text, index)
+                        if (kod !== 0) {
+                            field.text = pole.stan.poshuk
+                            pole.vidkryty(kod)
+                        }
+                    }
+                    Keys.onSpacePressed: vybraty(currentIndex)
+                    Keys.onUpPressed: if (currentIndex > 0) decrementCurrentIndex(); else field.forceActiveFocus()
+                    Keys.onEscapePressed: field.forceActiveFocus()
+                    delegate: ItemDelegate {
+                        required property string modelData
+                        required property int index
+                        objectName: "pidkazka" + index
+                        width: ListView.view.width
+                        text: modelData
+                        highlighted: ListView.isCurrentItem && pidkazky.activeFocus
+                        onClicked: pidkazky.vybraty(index)
+                    }
                 }
             }
         }
