@@ -28,16 +28,22 @@ const QByteArray& sceneBytes() {
     return bytes;
 }
 
+void quiet(const QString&) {}
+
+// A first paint goes in bands on both cores (ScalableImage::paintInto); later ones go through
+// the raster cache with one painter, as the image component paints.
 void paintInto(QImage& target, const ScalableImage& image, RasterCache* cache) {
     target.fill(Qt::transparent);
+    if (cache == nullptr) {
+        image.paintInto(target, quiet);
+        return;
+    }
     QPainter painter(&target);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     Canvas canvas(painter);
     ScalingTransform(QSizeF(kStage), image.viewport()).applyToCanvas(canvas);
     image.paint(canvas, cache);
 }
-
-void quiet(const QString&) {}
 
 void BM_ParseBuildFirstPaint(benchmark::State& state) {
     const QString text = QString::fromUtf8(sceneBytes());

@@ -134,6 +134,23 @@ QRectF Canvas::visibleRect() const {
     return toCurrent.mapRect(QRectF(clip));
 }
 
+bool Canvas::mayShow(const std::optional<QRectF>& bounds) const {
+    return bounds && !deviceArea(world.mapRect(*bounds), clip).isEmpty();
+}
+
+const QPainterPath& Canvas::pathToPaint(const QPainterPath& path) {
+    if (!ownPaths) {
+        return path;
+    }
+    auto [it, added] = ownPaths->try_emplace(&path, path);
+    if (added && path.elementCount() > 0) {
+        // Moving an element makes the copy's data its own.
+        const QPainterPath::Element first = path.elementAt(0);
+        it->second.setElementPositionAt(0, first.x, first.y);
+    }
+    return it->second;
+}
+
 void Canvas::warnOnce(const QString& message) {
     if (!warned.contains(message)) {
         warned.insert(message);

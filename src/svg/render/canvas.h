@@ -7,12 +7,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRect>
 #include <QSet>
 #include <QTransform>
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // Blend modes QPainter has no composition mode for.
@@ -65,6 +67,15 @@ public:
     QRect deviceExtent() const { return extent; }
     // A rectangle in current coordinates around all that can still show (empty when nothing can).
     QRectF visibleRect() const;
+    // False when nothing painted within `bounds` (current coordinates; none for what paints
+    // nothing) can show.
+    bool mayShow(const std::optional<QRectF>& bounds) const;
+    // On a canvas that paints at the same time as canvases on other threads from the same
+    // render graph, paths are painted from copies of its own: QPainter fills in cached data of a
+    // path it paints, so threads must not paint one path object at once.
+    void copyPathsForThisThread() { ownPaths.emplace(); }
+    // The path to hand to the painter: `path` itself, or this canvas's copy of it.
+    const QPainterPath& pathToPaint(const QPainterPath& path);
     // Gives the message to the warning callback unless it was given already.
     void warnOnce(const QString& message);
     // Takes `count` from the dashes this paint may still draw (SvgLimits); false when fewer are left.
@@ -103,4 +114,5 @@ private:
     double dashesLeft;
     SvgWarn warn;
     QSet<QString> warned;
+    std::optional<std::unordered_map<const QPainterPath*, QPainterPath>> ownPaths;
 };

@@ -165,23 +165,24 @@ const QPainterPath& CanvasPath::path(SIFillType fillType) const {
     if (fillType == SIFillType::nonZero) {
         return winding;
     }
-    if (!oddEven) {
+    std::call_once(oddEvenOnce, [this] {
         oddEven = winding;
-        oddEven->setFillRule(Qt::OddEvenFill);
-    }
-    return *oddEven;
+        oddEven.setFillRule(Qt::OddEvenFill);
+    });
+    return oddEven;
 }
 
 const std::vector<PathContour>& CanvasPath::contours() const {
-    if (contours_) {
-        return *contours_;
-    }
-    contours_.emplace();
+    std::call_once(contoursOnce, [this] { measureContours(); });
+    return contours_;
+}
+
+void CanvasPath::measureContours() const {
     PathContour current;
     QPointF last;
     auto finish = [&] {
         if (current.total > 0) {
-            contours_->push_back(std::move(current));
+            contours_.push_back(std::move(current));
         }
         current = PathContour();
     };
@@ -224,5 +225,4 @@ const std::vector<PathContour>& CanvasPath::contours() const {
         current.pieces.push_back(std::move(piece));
     }
     finish();
-    return *contours_;
 }

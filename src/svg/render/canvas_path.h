@@ -1,12 +1,14 @@
 #pragma once
 // CanvasPath: the immutable canvas path that several SIPath nodes share, with its fill-rule
-// variants, bounds, and contours measured for dashing.
+// variants, bounds, and contours measured for dashing. The variants and contours are made on
+// first use, once, also when several threads paint the path at once.
 #include "svg/si_types.h"
 
 #include <QPainterPath>
 #include <QRectF>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -49,8 +51,11 @@ public:
 private:
     QPainterPath winding;
     qint64 segments = 0;
-    mutable std::optional<QPainterPath> oddEven;
+    mutable std::once_flag oddEvenOnce;
+    mutable QPainterPath oddEven;
     QRectF bounds_;
-    mutable std::optional<std::vector<PathContour>> contours_;
+    mutable std::once_flag contoursOnce;
+    mutable std::vector<PathContour> contours_;
+    void measureContours() const;
 };
 using CanvasPathPtr = std::shared_ptr<const CanvasPath>;

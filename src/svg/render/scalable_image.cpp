@@ -1,9 +1,12 @@
 #include "svg/render/scalable_image.h"
 
+#include "svg/render/band_painting.h"
 #include "svg/render/canvas.h"
 #include "svg/render/raster_cache.h"
 #include "svg/render/scaling_transform.h"
 
+#include <QMutex>
+#include <QSet>
 #include <QtCore/QFutureSynchronizer>
 
 ScalableImagePtr ScalableImage::blank() {
@@ -73,7 +76,9 @@ void ScalableImageBase::paint(Canvas& canvas, RasterCache* cache) const {
             cache->paint(canvas, renderables(), currentColor);
         } else {
             for (const SIRenderablePtr& node : renderables()) {
-                node->paint(canvas, currentColor);
+                if (canvas.mayShow(node->paintBounds())) {
+                    node->paint(canvas, currentColor);
+                }
             }
         }
         canvas.restoreToCount(start);
@@ -86,12 +91,28 @@ void ScalableImageBase::paint(Canvas& canvas, RasterCache* cache) const {
 QImage ScalableImage::toImage(QSize size, QColor background) const {
     QImage out(size, QImage::Format_ARGB32_Premultiplied);
     out.fill(background);
-    QPainter painter(&out);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    Canvas canvas(painter);
-    ScalingTransform(QSizeF(size), viewport()).applyToCanvas(canvas);
-    paint(canvas);
+    paintInto(out);
     return out;
+}
+
+void ScalableImage::paintInto(QImage& picture, const SvgWarn& warn) const {
+    const ScalingTransform fit(QSizeF(picture.size()) / picture.devicePixelRatio(), viewport());
+    QMutex warnMutex;
+    QSet<QString> warned;
+    const SvgWarn warnOnce = [&](const QString& message) {
+        const QMutexLocker lock(&warnMutex);
+        if (!warned.contains(message)) {
+            warned.insert(message);
+            warn(message);
+        }
+    };
+    paintInBands(picture, [&](QPainter& painter) {
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        Canvas canvas(painter, warnOnce);
+        canvas.copyPathsForThisThread();
+        fit.applyToCanvas(canvas);
+        paint(canvas);
+    });
 }
 
 ScalableImageDag::ScalableImageDag(std::optional<double> w, std::optional<double> h,

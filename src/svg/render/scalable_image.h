@@ -38,6 +38,10 @@ public:
     // A picture of `size` with the image fitted into it (contain, centred) over `background`.
     // Embedded pictures show only while prepared.
     QImage toImage(QSize size, QColor background = Qt::transparent) const;
+    // Paints the image fitted into `picture` (contain, centred) over what it holds, in bands
+    // painted at once on the threads of the global pool (see band_painting.h); the pixels are
+    // those one painter gives. Each warning of the paint reaches `warn` once.
+    void paintInto(QImage& picture, const SvgWarn& warn = defaultSvgWarn) const;
 
     // Decodes every embedded picture; completes when all are ready.
     QFuture<void> prepareImages() const;

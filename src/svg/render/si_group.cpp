@@ -65,7 +65,9 @@ void SIGroup::paint(Canvas& canvas, QRgb currentColor) const {
         canvas.transform(transform->toQTransform());
     }
     for (const SIRenderablePtr& child : renderables) {
-        child->paint(canvas, currentColor);
+        if (canvas.mayShow(child->paintBounds())) {
+            child->paint(canvas, currentColor);
+        }
     }
     canvas.restoreToCount(start);
 }

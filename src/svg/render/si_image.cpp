@@ -14,9 +14,7 @@ std::size_t SIImageData::hash() const {
 SIImage::SIImage(SIImageData data) : SIRenderable(Kind::image), data(std::move(data)) {}
 
 ImageLoader& SIImage::loader() const {
-    if (!loader_) {
-        loader_ = std::make_unique<ImageLoader>(data.encoded);
-    }
+    std::call_once(loaderOnce, [this] { loader_ = std::make_unique<ImageLoader>(data.encoded); });
     return *loader_;
 }
 

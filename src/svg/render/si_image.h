@@ -31,5 +31,6 @@ protected:
     std::optional<QRectF> computePaintBounds() const override;
 
 private:
+    mutable std::once_flag loaderOnce;
     mutable std::unique_ptr<ImageLoader> loader_;
 };

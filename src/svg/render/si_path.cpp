@@ -4,6 +4,7 @@
 #include "svg/render/hash_combine.h"
 #include "svg/svg_limits.h"
 
+#include <QPainterPathStroker>
 #include <QPen>
 
 #include <cmath>
@@ -33,6 +34,19 @@ Qt::PenJoinStyle joinOf(SIStrokeJoin join) {
 double strokeReach(const SIPaint& paint) {
     return paint.strokeWidth / 2 *
            std::max(paint.strokeJoin == SIStrokeJoin::miter ? paint.strokeMiterLimit : 1.0, M_SQRT2);
+}
+
+// Qt strokes a path of one straight line with flat or square caps by a line rasteriser of its
+// own whose pixels depend on where the painter's clip begins; such a stroke is filled as its
+// outline instead, as Qt draws every other stroke, so that a picture painted in bands (each
+// band clipped to itself) has the pixels of one painted whole.
+void strokePathAnywhere(QPainter& painter, const QPainterPath& path, const QPen& pen) {
+    if (pen.capStyle() != Qt::RoundCap && !pen.isCosmetic() && path.elementCount() == 2 &&
+        path.elementAt(1).isLineTo()) {
+        painter.fillPath(QPainterPathStroker(pen).createStroke(path), pen.brush());
+        return;
+    }
+    painter.strokePath(path, pen);
 }
 
 using Stretches = std::vector<std::pair<double, double>>;
@@ -115,7 +129,7 @@ void SIPath::paint(Canvas& canvas, QRgb currentColor) const {
     const SIPaint& p = *siPaint;
     QPainter& painter = canvas.painter();
     if (auto fill = brushFor(p.fillColor, currentColor, gradientBounds())) {
-        painter.fillPath(path->path(p.fillType), *fill);
+        painter.fillPath(canvas.pathToPaint(path->path(p.fillType)), *fill);
     }
     auto stroke = brushFor(p.strokeColor, currentColor, gradientBounds());
     if (!stroke) {
@@ -126,7 +140,7 @@ void SIPath::paint(Canvas& canvas, QRgb currentColor) const {
     const bool dashed = p.strokeDashArray &&
                         std::accumulate(p.strokeDashArray->begin(), p.strokeDashArray->end(), 0.0) > 0;
     if (!dashed) {
-        painter.strokePath(path->path(p.fillType), pen);
+        strokePathAnywhere(painter, canvas.pathToPaint(path->path(p.fillType)), pen);
         return;
     }
     strokeDashed(canvas, pen);
@@ -151,7 +165,7 @@ void SIPath::strokeDashed(Canvas& canvas, const QPen& pen) const {
                 canvas.warnOnce(QStringLiteral("    Drawing dashes solid where there would be more than ") +
                                 QString::number(SvgLimits::current().maxDashes));
                 for (const auto& [from, to] : stretches) {
-                    painter.strokePath(contour.segment(from, to), pen);
+                    strokePathAnywhere(painter, contour.segment(from, to), pen);
                 }
                 continue;
             }
@@ -159,7 +173,7 @@ void SIPath::strokeDashed(Canvas& canvas, const QPen& pen) const {
         // Each stretch is dashed as where it lies along the contour.
         for (const auto& [from, to] : stretches) {
             for (const auto& [dashFrom, dashTo] : dashSegments(to - from, dashes, offset + from)) {
-                painter.strokePath(contour.segment(from + dashFrom, from + dashTo), pen);
+                strokePathAnywhere(painter, contour.segment(from + dashFrom, from + dashTo), pen);
             }
         }
     }

@@ -22,10 +22,8 @@ bool SIRenderable::equals(const SIRenderable& other) const {
 }
 
 const std::optional<QRectF>& SIRenderable::paintBounds() const {
-    if (!paintBounds_) {
-        paintBounds_ = computePaintBounds();
-    }
-    return *paintBounds_;
+    std::call_once(paintBoundsOnce, [this] { paintBounds_ = computePaintBounds(); });
+    return paintBounds_;
 }
 
 bool SIRenderable::isIsolated() const {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_set>
 
@@ -71,7 +72,9 @@ protected:
 private:
     const Kind kind_;
     mutable std::optional<std::size_t> hash_;
-    mutable std::optional<std::optional<QRectF>> paintBounds_;
+    // Painting reads the paint bounds, possibly on several threads at once (band painting).
+    mutable std::once_flag paintBoundsOnce;
+    mutable std::optional<QRectF> paintBounds_;
     mutable std::optional<bool> isolated_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QMutex>
 #include <QPen>
 #include <QRawFont>
 #include <QTextLayout>
@@ -20,6 +21,13 @@ const QPaintDevice* layoutDevice() {
         return image;
     }();
     return &device;
+}
+
+// Text layouts and the font engines and glyph caches they draw with are not made for painting
+// on several threads at once (band painting); text is painted one thread at a time.
+QMutex& textPaintMutex() {
+    static QMutex mutex;
+    return mutex;
 }
 
 double anchorShift(SITextAnchor anchor, double width) {
@@ -76,6 +84,9 @@ struct SITextSpan::Layout {
     QFont font;
     QTextLayout layout;
     double width = 0, height = 0, ascent = 0;
+    // The outlines of the glyphs, at the layout's origin. Taken once: the outlines the font
+    // engine gives later may differ slightly with what it has drawn since, and on which thread.
+    QPainterPath glyphs;
 };
 
 SITextSpan::SITextSpan(QString text, SITextAttributes attributes, SIPaintPtr siPaint, double x, double y)
@@ -84,7 +95,7 @@ SITextSpan::SITextSpan(QString text, SITextAttributes attributes, SIPaintPtr siP
 SITextSpan::~SITextSpan() = default;
 
 const SITextSpan::Layout& SITextSpan::layout() const {
-    if (!layout_) {
+    std::call_once(layoutOnce, [this] {
         layout_ = std::make_unique<Layout>();
         layout_->font = fontFor(attributes);
         QTextLayout& l = layout_->layout;
@@ -106,7 +117,15 @@ const SITextSpan::Layout& SITextSpan::layout() const {
             layout_->height = line.height();
             layout_->ascent = line.ascent();
         }
-    }
+        for (const QGlyphRun& run : l.glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const auto indexes = run.glyphIndexes();
+            const auto positions = run.positions();
+            for (qsizetype i = 0; i < indexes.size(); ++i) {
+                layout_->glyphs.addPath(font.pathForGlyph(indexes[i]).translated(positions[i]));
+            }
+        }
+    });
     return *layout_;
 }
 
@@ -137,15 +156,7 @@ void SITextSpan::paint(const SIText& whole, Canvas& canvas, QRgb currentColor) c
     };
     // Glyph outlines (with the decoration line when asked) for stroking.
     auto outline = [&](bool withDecoration) {
-        QPainterPath path;
-        for (const QGlyphRun& run : l.layout.glyphRuns()) {
-            const QRawFont font = run.rawFont();
-            const auto indexes = run.glyphIndexes();
-            const auto positions = run.positions();
-            for (qsizetype i = 0; i < indexes.size(); ++i) {
-                path.addPath(font.pathForGlyph(indexes[i]).translated(origin + positions[i]));
-            }
-        }
+        QPainterPath path = l.glyphs.translated(origin);
         if (withDecoration && decoration != SITextDecoration::none) {
             const QFontMetricsF metrics(l.layout.font(), layoutDevice());
             const double baseline = origin.y() + l.ascent;
@@ -275,17 +286,18 @@ void forEachSpan(const QList<SITextChunkPtr>& chunks, Visit visit) {
 SIText::SIText(QList<SITextChunkPtr> chunks) : SIRenderable(Kind::text), chunks(std::move(chunks)) {}
 
 const QRectF& SIText::textBounds() const {
-    if (!bounds_) {
+    std::call_once(boundsOnce, [this] {
         std::optional<QRectF> box;
         for (const SITextChunkPtr& chunk : chunks) {
             box = uniteBounds(box, chunk->bounds());
         }
         bounds_ = box.value_or(QRectF());
-    }
-    return *bounds_;
+    });
+    return bounds_;
 }
 
 void SIText::paint(Canvas& canvas, QRgb currentColor) const {
+    const QMutexLocker lock(&textPaintMutex());
     for (const SITextChunkPtr& chunk : chunks) {
         chunk->paint(*this, canvas, currentColor);
     }

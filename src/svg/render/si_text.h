@@ -52,6 +52,7 @@ private:
     struct Layout;
     const Layout& layout() const;
     QPointF topLeft() const;
+    mutable std::once_flag layoutOnce;
     mutable std::unique_ptr<Layout> layout_;
 };
 using SITextSpanPtr = std::shared_ptr<const SITextSpan>;
@@ -89,5 +90,6 @@ protected:
     std::optional<QRectF> computePaintBounds() const override;
 
 private:
-    mutable std::optional<QRectF> bounds_;
+    mutable std::once_flag boundsOnce;
+    mutable QRectF bounds_;
 };
