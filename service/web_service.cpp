@@ -257,9 +257,11 @@ void WebService::catalogue(const httplib::Request& req, httplib::Response& res) 
     });
   }
   if (!deviceKey.empty() && deviceNeedsRecord(records.device, os, accountId)) {
-    Transaction tx(db, Transaction::Kind::Write);
-    recordDevice(tx, deviceKey, os, accountId);
-    tx.commit();
+    if (const auto claim = deviceWrites.claim(deviceKey, os, accountId)) {
+      Transaction tx(db, Transaction::Kind::Write);
+      recordDevice(tx, deviceKey, os, accountId);
+      tx.commit();
+    }
   }
   res.status = 200;
   res.set_content(*answer, "application/json; charset=utf-8");
@@ -320,7 +322,10 @@ WebService::MarksOutcome WebService::storeMarks(const MarksRequest& request) {
   }
   const bool recordDue =
       !request.deviceKey.empty() && deviceNeedsRecord(request.device, std::nullopt, request.accountId);
-  if (improving.empty() && !recordDue && !request.logout) return outcome;
+  // The record alone is worth a write unless another request of the device is writing it.
+  const auto claim =
+      recordDue ? deviceWrites.claim(request.deviceKey, std::nullopt, request.accountId) : DeviceWrites::Claim();
+  if (improving.empty() && !claim && !request.logout) return outcome;
   // Rows are written in one order by every request, so two writers of one account (in two processes
   // on PostgreSQL) never wait for each other in a cycle.
   std::sort(improving.begin(), improving.end(), [](const Mark& a, const Mark& b) {

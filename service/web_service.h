@@ -6,6 +6,7 @@
 #include "credentials.h"
 #include "data_folder.h"
 #include "database.h"
+#include "device_writes.h"
 #include "request_log.h"
 #include "results.h"
 #include "sign_in_limits.h"
@@ -82,6 +83,7 @@ class WebService {
   SignInLimits signInLimits;
   // Built catalogue answers per account (0 for guests), while the catalogue version stays.
   VersionedCache<std::int64_t, std::string> catalogues{20000};
+  DeviceWrites deviceWrites;
   // Results per owner, while the owner's results version stays.
   VersionedCache<std::string, ResultsSnapshot> results{1000};
   // Checks and uploads read and answer hundreds of marks: two per core at a time (the rest wait

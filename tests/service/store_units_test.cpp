@@ -3,6 +3,7 @@
 // client sends, and statements on both stores.
 #include "credentials.h"
 #include "database.h"
+#include "device_writes.h"
 #include "marks_text.h"
 #include "request_log.h"
 #include "service_fixture.h"
@@ -25,6 +26,7 @@ namespace servicetest {
 namespace {
 
 using brinzola::service::DbError;
+using brinzola::service::DeviceWrites;
 using brinzola::service::numberedPlaceholders;
 using brinzola::service::openDatabase;
 using brinzola::service::parseMarks;
@@ -118,6 +120,21 @@ TEST(VersionedCache, KeepsWhatWasReadUntilTheVersionMovesOn) {
   // Past its size the cache starts over.
   cache.obtain("c", 1, reading(1, "c1"));
   EXPECT_EQ(*cache.obtain("a", 3, reading(3, "a3 again")), "a3 again");
+}
+
+TEST(DeviceWrites, OneRequestWritesARecordWhileTheSameIsBeingWritten) {
+  DeviceWrites writes;
+  {
+    const auto first = writes.claim("dev-1", "linux", 7);
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(writes.claim("dev-1", "linux", 7));
+    // Another device, system or account is another record to write.
+    EXPECT_TRUE(writes.claim("dev-2", "linux", 7));
+    EXPECT_TRUE(writes.claim("dev-1", "windows", 7));
+    EXPECT_TRUE(writes.claim("dev-1", std::nullopt, 7));
+    EXPECT_TRUE(writes.claim("dev-1", "linux", std::nullopt));
+  }
+  EXPECT_TRUE(writes.claim("dev-1", "linux", 7));
 }
 
 TEST(RequestLog, WritesEveryLineWholeAndInOrder) {
