@@ -62,6 +62,9 @@ Pane {
                 anchors.fill: parent
                 source: kartka.obkladynka
                 fillMode: Image.PreserveAspectCrop
+                // Decoded at the size it shows, not the picture's own: a smaller texture to make
+                // and to draw.
+                sourceSize: Qt.size(Math.ceil(kartka.width), Math.ceil(kartka.width * 36 / 29))
                 opacity: kartka.ustanovleno ? 1 : 0.5
                 asynchronous: true
             }
