@@ -11,12 +11,18 @@
 #include <QQuickWindow>
 
 MyApp::MyApp(QObject* parent) : QObject(parent) {
-    // Controls draw in the Material style; it must be chosen before any QML loads, once.
-    static const bool material = [] {
+    // Set before any QML loads or any window shows, once:
+    // - Controls draw in the Material style.
+    // - Small pictures share texture atlases of 512x512. The scene graph's default is one atlas the
+    //   size of the screen (2048x1024 at 1366x768), whose memory the software renderer clears
+    //   when the first frame makes it. A size the user sets still wins.
+    static const bool setUp = [] {
         QQuickStyle::setStyle(QStringLiteral("Material"));
+        for (const char* atlasSide : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"})
+            if (!qEnvironmentVariableIsSet(atlasSide)) qputenv(atlasSide, "512");
         return true;
     }();
-    Q_UNUSED(material)
+    Q_UNUSED(setUp)
     applyLanguage();
     connect(&movaTema(), &MovaTema::changed, this, &MyApp::applyLanguage);
     registerSingletons();
