@@ -186,7 +186,8 @@ void WebService::warmUp(std::size_t connections) {
     // The server takes no more connections now; requests open the rest when they can.
   }
   for (auto& tx : held) {
-    readCallerRecords(*tx, "", "");
+    for (std::size_t callers = 1; callers <= kMostCallersRead; callers *= 2)
+      readCallerRecords(*tx, std::vector<CallerKey>(callers));
     readResults(*tx, deviceOwner(""), std::nullopt);
     buildCatalogue(*tx, std::nullopt, publicUrl);
     tx->commit();
@@ -237,7 +238,7 @@ void WebService::catalogue(const httplib::Request& req, httplib::Response& res) 
   const std::string deviceKey = req.get_param_value("imei");
   const std::string os = req.get_param_value("os");
   const std::string login = normalizeLogin(req.get_param_value("login"));
-  const CallerRecords records = readCallerRecords(db, login, deviceKey);
+  const CallerRecords records = callers.read({login, deviceKey});
   const Caller caller = authenticate(login, records.account, req.get_param_value("pass"), req.remote_addr);
 
   // A built catalogue is kept until the version moves on; a new one is read from one snapshot
@@ -288,7 +289,7 @@ std::optional<WebService::MarksRequest> WebService::readMarksRequest(const httpl
   request.marks = std::move(parsed.marks);
   request.deviceKey = req.get_param_value("imei");
   const std::string login = normalizeLogin(req.get_param_value("login"));
-  CallerRecords records = readCallerRecords(db, login, request.deviceKey);
+  CallerRecords records = callers.read({login, request.deviceKey});
   request.device = std::move(records.device);
   request.resultsVersion = records.resultsVersion;
   const Caller caller = authenticate(login, records.account, req.get_param_value("pass"), req.remote_addr);

@@ -7,6 +7,7 @@
 #include "data_folder.h"
 #include "database.h"
 #include "device_writes.h"
+#include "joined_reads.h"
 #include "request_log.h"
 #include "results.h"
 #include "sign_in_limits.h"
@@ -79,6 +80,9 @@ class WebService {
   DataFolder data;
   std::string publicUrl;
   std::int64_t packageRate;
+  // Each request's caller records, read together with those of the requests that come meanwhile.
+  JoinedReads<CallerKey, CallerRecords> callers{
+      [this](const std::vector<CallerKey>& keys) { return readCallerRecords(db, keys); }};
   PasswordVerifier verifier;
   SignInLimits signInLimits;
   // Built catalogue answers per account (0 for guests), while the catalogue version stays.
