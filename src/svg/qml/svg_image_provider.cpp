@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QQmlEngine>
 #include <QQmlFile>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <cmath>
@@ -34,13 +35,16 @@ QByteArray z4ytaty(const QString& address) {
     return file.readAll();
 }
 
-// Works on the application's thread, where the pictures an SVG embeds are decoded.
+// Parses and paints on a worker of the global pool, away from the application's thread, where the
+// first screen is being built. A picture that embeds others is painted on the application's
+// thread, where those are decoded. The answer is always given on the response's own thread: the
+// worker's last touch of the response is posting it, and the engine deletes the response only once
+// it has its answer.
 class SvgImageResponse : public QQuickImageResponse {
 public:
     SvgImageResponse(QString address, QSize requestedSize)
         : address(std::move(address)), requestedSize(requestedSize) {
-        moveToThread(QCoreApplication::instance()->thread());
-        QMetaObject::invokeMethod(this, &SvgImageResponse::draw, Qt::QueuedConnection);
+        QThreadPool::globalInstance()->start([this] { draw(); });
     }
 
     QQuickTextureFactory* textureFactory() const override {
@@ -54,15 +58,25 @@ private:
             image = ScalableImage::fromSvgString(QString::fromUtf8(z4ytaty(address)));
         } catch (const std::exception& e) {
             error = QStringLiteral("SVG picture %1: %2").arg(address.left(200), QString::fromUtf8(e.what()));
-            emit finished();
+            answer();
             return;
         }
-        image->prepareImages().then(this, [this] {
-            picture = image->toImage(rozmirZobrazhennya(image->viewport().size(), requestedSize));
-            image->unprepareImages();
-            emit finished();
+        if (image->images.isEmpty()) {
+            paint();
+            return;
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [this] {
+            image->prepareImages().then(QCoreApplication::instance(), [this] { paint(); });
         });
     }
+
+    void paint() {
+        picture = image->toImage(rozmirZobrazhennya(image->viewport().size(), requestedSize));
+        if (!image->images.isEmpty()) image->unprepareImages();
+        answer();
+    }
+
+    void answer() { QMetaObject::invokeMethod(this, &QQuickImageResponse::finished, Qt::QueuedConnection); }
 
     const QString address;
     const QSize requestedSize;
