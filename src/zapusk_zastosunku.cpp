@@ -14,6 +14,7 @@
 #include "platform/yarlyk.h"
 #include "ui/ekrany/igor/ekran_igor_stan.h"
 #include "ui/my_app.h"
+#include "ui/pislya_pershogo_kadru.h"
 #include "svg/qml/spilni_zobrazhennya.h"
 #include "zvuk/mp3_check.h"
 #include "zvuk/progravachi.h"
@@ -164,11 +165,13 @@ std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {
     aktyvy::zareiestruvaty();
     z4ytatySpilniZobrazhennya();
 
-    // Steps 6 and 7: the root, shown.
+    // Steps 6 and 7: the root, shown. What its first frame does not show waits for that frame.
+    pislyaPershogoKadru().zakryty();
     auto root = std::make_unique<MyApp>();
     if (!parametry.route.isEmpty()) root->router().openRoute(parametry.route);
     if (!root->run()) return nullptr;
     QQuickWindow* window = root->window();
+    poPershomuKadri(window, [] { pislyaPershogoKadru().vidkryty(); });
     pokazatyKolyGotove(window, parametry);
     if (!parametry.screenshot.isEmpty()) zrobytyZnimok(window, parametry.screenshot);
     if (zamir::uvimkneno()) zamirytyKatalog(window);

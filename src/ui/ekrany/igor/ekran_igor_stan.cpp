@@ -10,6 +10,7 @@
 #include "ui/mova_tema.h"
 
 #include "ui/koly.h"
+#include "ui/pislya_pershogo_kadru.h"
 
 #include <QStandardPaths>
 
@@ -130,19 +131,24 @@ void EkranIgorStan::pereviryty(const QList<ZbirnykPtr>& zbirnyky) {
 }
 
 void EkranIgorStan::zavantazhytyObkladynky(const QList<ZbirnykPtr>& zbirnyky) {
+    QList<std::pair<int, QString>> novi;
     for (const ZbirnykPtr& z : zbirnyky) {
         if (obkladynkyZapytani.contains(z->id) || z->kartynka.isEmpty()) continue;
         obkladynkyZapytani.insert(z->id);
-        const int kod = z->id;
-        koly(this, shov().dai(z->kartynka), [this, kod](QFuture<QByteArray> done) {
-            try {
-                model.obkladynky[kod] = adresaObkladynky(done.result());
-                model.obkladynkaGotova(kod);
-            } catch (const std::exception&) {
-                // The card keeps its spinner.
-            }
-        });
+        novi.append({z->id, z->kartynka});
     }
+    // At start the cards show first; their covers are fetched and decoded after that frame.
+    pislyaPershogoKadru().pislya(this, [this, novi] {
+        for (const auto& [kod, adresa] : novi)
+            koly(this, shov().dai(adresa), [this, kod](QFuture<QByteArray> done) {
+                try {
+                    model.obkladynky[kod] = adresaObkladynky(done.result());
+                    model.obkladynkaGotova(kod);
+                } catch (const std::exception&) {
+                    // The card keeps its spinner.
+                }
+            });
+    });
 }
 
 QStringList EkranIgorStan::pidkazky(const QString& text) const {
