@@ -269,7 +269,8 @@ void WebService::catalogue(const httplib::Request& req, httplib::Response& res) 
 }
 
 std::optional<WebService::MarksRequest> WebService::readMarksRequest(const httplib::Request& req,
-                                                                      httplib::Response& res, bool withLogout) {
+                                                                      httplib::Response& res, bool withLogout,
+                                                                      std::optional<WorkGate::Pass>& turn) {
   const auto fail = [&res](int status, const std::string& reason) {
     refuse(res, status, reason);
     return std::nullopt;
@@ -284,12 +285,15 @@ std::optional<WebService::MarksRequest> WebService::readMarksRequest(const httpl
     if (logout != "true" && logout != "false") return fail(400, "\"logout\" must be \"true\" or \"false\"");
     request.logout = logout == "true";
   }
+  request.deviceKey = req.get_param_value("imei");
+  const std::string login = normalizeLogin(req.get_param_value("login"));
+  // The records are read before the request's turn at the gate: a turn is for work on the cores,
+  // not for waiting on the store.
+  CallerRecords records = callers.read({login, request.deviceKey});
+  turn.emplace(marksWork);
   ParsedMarks parsed = parseMarks(req.get_param_value("text"));
   if (!parsed.error.empty()) return fail(400, parsed.error);
   request.marks = std::move(parsed.marks);
-  request.deviceKey = req.get_param_value("imei");
-  const std::string login = normalizeLogin(req.get_param_value("login"));
-  CallerRecords records = callers.read({login, request.deviceKey});
   request.device = std::move(records.device);
   request.resultsVersion = records.resultsVersion;
   const Caller caller = authenticate(login, records.account, req.get_param_value("pass"), req.remote_addr);
@@ -349,8 +353,8 @@ WebService::MarksOutcome WebService::storeMarks(const MarksRequest& request) {
 }
 
 void WebService::check(const httplib::Request& req, httplib::Response& res) {
-  const WorkGate::Pass pass(marksWork);
-  const auto request = readMarksRequest(req, res, true);
+  std::optional<WorkGate::Pass> turn;
+  const auto request = readMarksRequest(req, res, true, turn);
   if (!request) return;
   const MarksOutcome outcome = storeMarks(*request);
   // After "logout" the device leaves the account and keeps nothing of the account's marks.
@@ -359,8 +363,8 @@ void WebService::check(const httplib::Request& req, httplib::Response& res) {
 }
 
 void WebService::upload(const httplib::Request& req, httplib::Response& res) {
-  const WorkGate::Pass pass(marksWork);
-  const auto request = readMarksRequest(req, res, false);
+  std::optional<WorkGate::Pass> turn;
+  const auto request = readMarksRequest(req, res, false, turn);
   if (!request) return;
   sendJson(res, 200, {{"status", "ok"}, {"stored", storeMarks(*request).stored}});
 }

@@ -60,7 +60,9 @@ class WebService {
     int stored = 0;
   };
   // The checked fields, marks and caller of a check or upload; on failure the refusal is answered.
-  std::optional<MarksRequest> readMarksRequest(const httplib::Request& req, httplib::Response& res, bool withLogout);
+  // Takes the request's `turn` at the gate of heavy work once the caller's records are read.
+  std::optional<MarksRequest> readMarksRequest(const httplib::Request& req, httplib::Response& res, bool withLogout,
+                                               std::optional<WorkGate::Pass>& turn);
   MarksOutcome storeMarks(const MarksRequest& request);
 
   // The login's account comes from the request's first read.
