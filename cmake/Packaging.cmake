@@ -4,7 +4,6 @@
 
 set(PACKAGING_SOURCE ${CMAKE_SOURCE_DIR}/packaging)
 set(PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
-set(APP_ID example.brinzola.Brinzola)
 set(DOC_DIR share/doc/brinzola)
 set(package_files "")
 

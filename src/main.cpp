@@ -2,9 +2,28 @@
 #include "ui/my_app.h"
 #include "zapusk.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstring>
+
+namespace {
+// Help and the version are answered without opening the window system, so they work without a
+// display (over SSH, in a package check).
+bool lysheTekst(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0) return true;
+    return false;
+}
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    if (lysheTekst(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        pidgotuvatyZastosunok(app);
+        return rozberyParametry(app.arguments()) ? 0 : 2;  // prints and ends the process
+    }
     QGuiApplication app(argc, argv);
     pidgotuvatyZastosunok(app);
     const std::optional<ParametryZapusku> parametry = rozberyParametry(app.arguments());

@@ -7,7 +7,7 @@
 #include <optional>
 
 class MyApp;
-class QGuiApplication;
+class QCoreApplication;
 
 struct ParametryZapusku {
     bool windowed = false;          // a normal window instead of full screen
@@ -21,7 +21,7 @@ struct ParametryZapusku {
 std::optional<ParametryZapusku> rozberyParametry(const QStringList& arguments);
 
 // Names the application; before anything else reads the name.
-void pidgotuvatyZastosunok(QGuiApplication& app);
+void pidgotuvatyZastosunok(QCoreApplication& app);
 // The start-up sequence after the toolkit is up: platform services, shortcut, results, settings,
 // shared images, the root shown, the players. None when the root could not be shown.
 std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry);

@@ -114,9 +114,11 @@ void poPershomuKadri(QQuickWindow* window, std::function<void()> diya) {
 
 }  // namespace
 
-void pidgotuvatyZastosunok(QGuiApplication& app) {
+void pidgotuvatyZastosunok(QCoreApplication& app) {
     app.setApplicationName("brinzola");
     app.setApplicationVersion(BRINZOLA_VERSION);
+    // The desktop finds the window's entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRINZOLA_APP_ID));
 }
 
 std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {
