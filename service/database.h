@@ -71,6 +71,8 @@ class Database {
   bool created() const { return createdHere; }
   // After rows were written with ids of their own (a copy), new accounts take ids above them.
   virtual void continueIdentities(Transaction&) {}
+  // Whether every statement is a round trip to a server, which requests gain from sharing.
+  virtual bool remote() const { return false; }
 
  protected:
   friend class Transaction;

@@ -20,6 +20,7 @@ class PostgresqlDatabase : public Database {
   PostgresqlDatabase(std::string url, std::size_t maxConnections);
   ~PostgresqlDatabase() override;
   void continueIdentities(Transaction& tx) override;
+  bool remote() const override { return true; }
 
  protected:
   std::unique_ptr<Connection> acquire() override;

@@ -231,6 +231,10 @@ std::optional<Visitor> WebService::visitor(const httplib::Request& req) {
   return v;
 }
 
+CallerRecords WebService::readCaller(const CallerKey& caller) {
+  return db.remote() ? callers.read(caller) : readCallerRecords(db, {caller}).front();
+}
+
 void WebService::catalogue(const httplib::Request& req, httplib::Response& res) {
   if (auto missing = missingField(req, {"login", "pass", "imei", "os"}); !missing.empty())
     return refuse(res, 400, "Missing field: " + missing);
@@ -238,7 +242,7 @@ void WebService::catalogue(const httplib::Request& req, httplib::Response& res) 
   const std::string deviceKey = req.get_param_value("imei");
   const std::string os = req.get_param_value("os");
   const std::string login = normalizeLogin(req.get_param_value("login"));
-  const CallerRecords records = callers.read({login, deviceKey});
+  const CallerRecords records = readCaller({login, deviceKey});
   const Caller caller = authenticate(login, records.account, req.get_param_value("pass"), req.remote_addr);
 
   // A built catalogue is kept until the version moves on; a new one is read from one snapshot
@@ -289,7 +293,7 @@ std::optional<WebService::MarksRequest> WebService::readMarksRequest(const httpl
   const std::string login = normalizeLogin(req.get_param_value("login"));
   // The records are read before the request's turn at the gate: a turn is for work on the cores,
   // not for waiting on the store.
-  CallerRecords records = callers.read({login, request.deviceKey});
+  CallerRecords records = readCaller({login, request.deviceKey});
   turn.emplace(marksWork);
   ParsedMarks parsed = parseMarks(req.get_param_value("text"));
   if (!parsed.error.empty()) return fail(400, parsed.error);

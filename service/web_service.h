@@ -65,6 +65,9 @@ class WebService {
                                                std::optional<WorkGate::Pass>& turn);
   MarksOutcome storeMarks(const MarksRequest& request);
 
+  // The records a request reads first; on a remote store, read together with those of the requests
+  // that come meanwhile.
+  CallerRecords readCaller(const CallerKey& caller);
   // The login's account comes from the request's first read.
   Caller authenticate(const std::string& normalizedLogin, const std::optional<Account>& account,
                       const std::string& password, const std::string& address);
@@ -82,7 +85,7 @@ class WebService {
   DataFolder data;
   std::string publicUrl;
   std::int64_t packageRate;
-  // Each request's caller records, read together with those of the requests that come meanwhile.
+  // The caller records of requests to a remote store.
   JoinedReads<CallerKey, CallerRecords> callers{
       [this](const std::vector<CallerKey>& keys) { return readCallerRecords(db, keys); }};
   PasswordVerifier verifier;
