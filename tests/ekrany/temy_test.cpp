@@ -1,5 +1,6 @@
 #include "dani/rezultaty.h"
 #include "ui/ekrany/igor/kartka.h"
+#include "ui/ekrany/ikony_spysku.h"
 #include "ui/ekrany/temy/ekran_tem_stan.h"
 #include "ui/ekrany/temy/temy_rozrahunky.h"
 

@@ -1,22 +1,15 @@
 #include "ikonky_zavdan.h"
 
 #include "svg/parse_error.h"
+#include "ui/ekrany/ikony_spysku.h"
 
 #include <QFile>
-#include <pugixml.hpp>
-#include <sstream>
 
 QList<ScalableImagePtr> IkonkyZavdan::rozibraty(const QByteArray& html) {
     QList<ScalableImagePtr> icons;
-    pugi::xml_document document;
-    const QByteArray wrapped = "<root>" + html + "</root>";
-    if (!document.load_buffer(wrapped.constData(), size_t(wrapped.size()))) return icons;
-    for (pugi::xml_node element : document.document_element().children()) {
-        if (element.type() != pugi::node_element) continue;
-        std::ostringstream text;
-        element.print(text, "", pugi::format_raw);
+    for (const QString& svg : rozibratyIkony(html)) {
         try {
-            icons.append(ScalableImage::fromSvgString(QString::fromStdString(text.str())));
+            icons.append(ScalableImage::fromSvgString(svg));
         } catch (const ParseError& e) {
             qWarning() << "IkonkyZavdan:" << e.message();
             icons.append(ScalableImage::blank());

@@ -7,14 +7,13 @@
 #include "platform/opcii.h"
 #include "svg/qml/svg_image_provider.h"
 #include "ui/ekrany/igor/kartka.h"
+#include "ui/ekrany/ikony_spysku.h"
 #include "ui/ekrany/temy/temy_rozrahunky.h"
 #include "zvuk/progravachi.h"
 
 #include <QFile>
 #include <QStandardPaths>
 #include <QUrl>
-#include <pugixml.hpp>
-#include <sstream>
 
 namespace {
 QString svgDataUrl(const QByteArray& svg) { return "data:image/svg+xml;base64," + QString::fromLatin1(svg.toBase64()); }
@@ -27,20 +26,6 @@ QStringList ikonyZResursu(const QString& name) {
 // A picture of the package as the image elements show it.
 QString kartynka(const QString& path) { return adresaZobrazhennya(QUrl::fromLocalFile(path).toString()); }
 }  // namespace
-
-QStringList rozibratyIkony(const QByteArray& html) {
-    pugi::xml_document doc;
-    const QByteArray wrapped = "<root>" + html + "</root>";
-    if (!doc.load_buffer(wrapped.constData(), size_t(wrapped.size()))) return {};
-    QStringList icons;
-    for (pugi::xml_node child : doc.child("root").children()) {
-        if (child.type() != pugi::node_element) continue;
-        std::ostringstream out;
-        child.print(out, "", pugi::format_raw);
-        icons << QString::fromStdString(out.str());
-    }
-    return icons;
-}
 
 EkranTemStan::EkranTemStan(QObject* parent) : QObject(parent) {
     storinkaTimer.setSingleShot(true);

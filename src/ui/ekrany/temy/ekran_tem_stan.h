@@ -65,6 +65,3 @@ private:
     QTimer storinkaTimer;
     int novaStorinka = 0;
 };
-
-// The icons of an icon list file ("ikonPraktika.html"): each SVG element as its own picture text.
-QStringList rozibratyIkony(const QByteArray& html);
