@@ -186,7 +186,8 @@ void WebService::warmUp(std::size_t connections) {
     // The server takes no more connections now; requests open the rest when they can.
   }
   for (auto& tx : held) {
-    for (std::size_t callers = 1; callers <= kMostCallersRead; callers *= 2)
+    // Only a remote store reads callers together, in every size of statement.
+    for (std::size_t callers = 1; callers <= (db.remote() ? kMostCallersRead : 1); callers *= 2)
       readCallerRecords(*tx, std::vector<CallerKey>(callers));
     readResults(*tx, deviceOwner(""), std::nullopt);
     buildCatalogue(*tx, std::nullopt, publicUrl);
