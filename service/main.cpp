@@ -3,6 +3,7 @@
 #include "data_folder.h"
 #include "database.h"
 #include "demo_seed.h"
+#include "event_server.h"
 #include "server_options.h"
 #include "web_service.h"
 
@@ -73,15 +74,20 @@ int serve(const ServerOptions& options) {
   }
 
   const bool tls = !options.tlsCert.empty();
+  const int threads = options.threads;
   std::unique_ptr<httplib::Server> server;
-  if (tls) server = std::make_unique<httplib::SSLServer>(options.tlsCert.c_str(), options.tlsKey.c_str());
-  else server = std::make_unique<httplib::Server>();
+  if (tls) {
+    server = std::make_unique<httplib::SSLServer>(options.tlsCert.c_str(), options.tlsKey.c_str());
+    server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+  } else {
+    // Two turns a core: one thread's answer is being written while another's request is parsed.
+    const std::size_t turns = 2 * std::max(1u, std::thread::hardware_concurrency());
+    server = std::make_unique<EventServer>(static_cast<std::size_t>(threads), turns, WebService::longRequestPrefixes());
+  }
   if (!server->is_valid()) {
     std::cerr << "brinzola-service: cannot use the TLS certificate or key\n";
     return 1;
   }
-  const int threads = options.threads;
-  server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
 
   // Set before binding: accepted sockets take it from the listening one. Without it a reply written
   // in two pieces (head, then body) waits for the client's delayed ACK, about 40 ms.

@@ -35,6 +35,8 @@ class WebService {
   WebService(Database& db, DataFolder data, std::string publicUrl, std::ostream& log, std::int64_t packageRate = 0,
              SignInLimitSettings signInLimits = {});
   void install(httplib::Server& server);
+  // Paths whose answers may stream for minutes (package downloads).
+  static std::vector<std::string> longRequestPrefixes() { return {"/packages/"}; }
   // Opens up to `connections` connections of the store ahead (as many as the server allows) and
   // runs the reads of requests once on each, so the first requests neither open a connection nor
   // wait for statements to be prepared and for the server's first look at the tables.

@@ -1,5 +1,7 @@
 #include "work_gate.h"
 
+#include "processor_turns.h"
+
 namespace brinzola::service {
 
 WorkGate::WorkGate(std::size_t slots) : free(slots) {}
@@ -15,7 +17,10 @@ void WorkGate::enter() {
   }
   Waiter waiter;
   waiters.push_back(&waiter);
+  const LentTurn lent;
   waiter.admitted.wait(lock, [&waiter] { return waiter.slot; });
+  // The turn is taken back (which may wait) only after this gate is let go.
+  lock.unlock();
 }
 
 void WorkGate::leave() {

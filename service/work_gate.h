@@ -1,9 +1,6 @@
 #pragma once
 // Lets a bounded number of requests do their work (or hold a connection) at once, the others waiting
-// in order of arrival.
-// With a worker thread per connection, many more threads than cores may be ready to run; the
-// scheduler then sets a thread aside in the middle of a request for as long as all the others take
-// their turn, which is what the slowest answers wait for. Waiting at the gate costs no turn.
+// in order of arrival. A thread that waits here lends its processor turn meanwhile.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>

@@ -1,0 +1,243 @@
+// How the service keeps its HTTP connections: what arrives in pieces or together, idle clients,
+// long downloads, and the parts that decide when a request is whole and which thread works on it.
+#include "processor_turns.h"
+#include "request_head.h"
+#include "service_process.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace brinzola::service;
+using namespace servicetest;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(RequestHead, IsReadyOnceTheHeadAndAKnownBodyHaveArrived) {
+  const std::string head = "POST /bookreader/check-uncript/ HTTP/1.1\r\nHost: x\r\ncontent-length:  5 \r\n\r\n";
+  struct Case {
+    std::string received;
+    bool ready;
+  };
+  const std::vector<Case> cases = {
+      {"", false},
+      {"GET / HTTP/1.1\r\nHost: x\r\n", false},
+      {"GET / HTTP/1.1\r\nHost: x\r\n\r\n", true},
+      {head + "abcd", false},
+      {head + "abcde", true},
+      {head + "abcdeGET / HTTP/1.1\r\n", true},  // the next request's start doesn't hold this one
+      // Read as they come: a body in chunks, one the client sends only after "100 Continue", a
+      // length too large to wait for or unreadable, and a head that never ends.
+      {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", true},
+      {"POST / HTTP/1.1\r\nContent-Length: 10\r\nExpect: 100-continue\r\n\r\n", true},
+      {"POST / HTTP/1.1\r\nContent-Length: 2000000\r\n\r\n", true},
+      {"POST / HTTP/1.1\r\nContent-Length: 1x\r\n\r\n", true},
+      {"GET / HTTP/1.1\r\nX: " + std::string(70 * 1024, 'a'), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(requestHead(c.received).ready, c.ready) << c.received.substr(0, 120);
+
+  const RequestHead download = requestHead("GET /packages/12.zip HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(download.target, "/packages/12.zip");
+  EXPECT_TRUE(download.startsWithAny({"/covers/", "/packages/"}));
+  EXPECT_FALSE(requestHead("GET /packages HTTP/1.1\r\n\r\n").startsWithAny({"/packages/"}));
+}
+
+TEST(ProcessorTurns, NoMoreThanTheTurnsWorkAtOnceAndALentTurnLetsOthersOn) {
+  ProcessorTurns turns(2);
+  std::atomic<int> working{0}, most{0}, answered{0}, lenders{0}, lending{0};
+  std::atomic<bool> othersWorked{false};
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  std::vector<std::thread> workers;
+  for (int i = 0; i < 6; ++i) {
+    workers.emplace_back([&] {
+      for (int request = 0; (request < 200 || !othersWorked) && std::chrono::steady_clock::now() < deadline &&
+                            turns.startLooking();
+           ++request) {
+        turns.found();
+        const int now = ++working;
+        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+        if (request == 0 && lenders++ < 2) {
+          // The first two hold both turns and wait on work that needs a turn of its own: without
+          // lending, nobody would do it.
+          --working;
+          {
+            const LentTurn lent;
+            ++lending;
+            while (!othersWorked && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+          }
+          ++working;
+        } else if (lending == 2) {
+          othersWorked = true;
+        }
+        --working;
+        ++answered;
+        turns.done();
+      }
+    });
+  }
+  for (auto& worker : workers) worker.join();
+  EXPECT_TRUE(othersWorked);
+  EXPECT_GE(answered, 6 * 200);
+  EXPECT_LE(most, 2);
+
+  // Stopping refuses the threads waiting for a turn.
+  ProcessorTurns one(1);
+  ASSERT_TRUE(one.startLooking());
+  std::thread late([&one] { EXPECT_FALSE(one.startLooking()); });
+  one.stop();
+  late.join();
+}
+
+// A raw connection to the service.
+class Connection {
+ public:
+  explicit Connection(int port) : fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~Connection() { ::close(fd); }
+
+  bool connected = false;
+
+  void send(const std::string& bytes) {
+    ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  }
+  // Reads until `expected` has arrived `times` times, the connection closes, or the deadline passes.
+  std::string readUntil(const std::string& expected, int times = 1, std::chrono::milliseconds deadline = 10s) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (count(expected) < times && !closed) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      pollfd item{fd, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&item, 1, static_cast<int>(left.count())) <= 0) break;
+      char chunk[4096];
+      const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+      if (got <= 0) closed = true;
+      else received.append(chunk, static_cast<std::size_t>(got));
+    }
+    return received;
+  }
+  bool closed = false;
+
+ private:
+  int count(const std::string& text) const {
+    int found = 0;
+    for (auto at = received.find(text); at != std::string::npos; at = received.find(text, at + 1)) ++found;
+    return found;
+  }
+
+  int fd;
+  std::string received;
+};
+
+class ConnectionsTest : public ::testing::Test {
+ protected:
+  // Two workers only: whatever held a worker for long would show at once.
+  void start(const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> options = {"--threads", "2"};
+    options.insert(options.end(), extra.begin(), extra.end());
+    service = std::make_unique<ServiceProcess>(tmp.path / "data", options);
+  }
+
+  TempFolder tmp;
+  std::unique_ptr<ServiceProcess> service;
+};
+
+TEST_F(ConnectionsTest, IdleAndHalfSentRequestsHoldNoWorker) {
+  start();
+  std::vector<std::unique_ptr<Connection>> idle;
+  for (int i = 0; i < 8; ++i) {
+    idle.push_back(std::make_unique<Connection>(service->port()));
+    ASSERT_TRUE(idle.back()->connected);
+    if (i % 2) idle.back()->send("GET /contact/ HTTP/1.1\r\nHost: x\r\n");
+  }
+  auto client = service->client();
+  client.set_read_timeout(3s);
+  for (int i = 0; i < 3; ++i) {
+    const auto answer = client.Get("/contact/");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+  }
+  // The half-sent request is answered once the rest comes.
+  idle[1]->send("\r\n");
+  EXPECT_NE(idle[1]->readUntil("</html>").find("HTTP/1.1 200"), std::string::npos);
+}
+
+TEST_F(ConnectionsTest, PipelinedAndPiecemealRequestsAreAnsweredInOrder) {
+  start();
+  Connection connection(service->port());
+  ASSERT_TRUE(connection.connected);
+  connection.send("GET /contact/ HTTP/1.1\r\nHost: x\r\n\r\nGET /no-such-page HTTP/1.1\r\nHost: x\r\n\r\nGET /co");
+  connection.send("ntact/ HTTP/1.1\r\nHost: x\r\n\r\n");
+  const std::string answers = connection.readUntil("</html>", 3);
+  const auto first = answers.find("HTTP/1.1 200"), second = answers.find("HTTP/1.1 404"),
+             third = answers.find("HTTP/1.1 200", first + 1);
+  ASSERT_NE(third, std::string::npos) << answers;
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, third);
+  EXPECT_FALSE(connection.closed);
+
+  // A form whose body comes in two pieces is read whole, and so is one sent after "100 Continue".
+  const std::string form = "login=x%40y.z&pass=secret&imei=dev&text=%7B%22books%22%3A%5B%5D%7D&logout=false";
+  const std::string head = "POST /bookreader/check-uncript/ HTTP/1.1\r\nHost: x\r\n"
+                           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                           std::to_string(form.size()) + "\r\n";
+  Connection pieces(service->port());
+  pieces.send(head + "\r\n" + form.substr(0, 20));
+  pieces.send(form.substr(20));
+  const std::string refused = pieces.readUntil("PRIZNAK");
+  EXPECT_NE(refused.find(R"({"PRIZNAK":"1"})"), std::string::npos) << refused;
+
+  Connection continued(service->port());
+  continued.send(head + "Expect: 100-continue\r\n\r\n");
+  EXPECT_NE(continued.readUntil("100 Continue", 1, 3s).find("HTTP/1.1 100 Continue"), std::string::npos);
+  continued.send(form);
+  EXPECT_NE(continued.readUntil("PRIZNAK").find(R"({"PRIZNAK":"1"})"), std::string::npos);
+}
+
+TEST_F(ConnectionsTest, ALongDownloadHoldsNoWorker) {
+  std::filesystem::create_directories(tmp.path / "data" / "packages");
+  std::ofstream(tmp.path / "data" / "packages" / "7.zip", std::ios::binary) << std::string(200 * 1024, 'z');
+  start({"--package-rate", "20000"});  // ten seconds for the whole package
+  std::vector<std::unique_ptr<Connection>> downloads;
+  for (int i = 0; i < 3; ++i) {
+    downloads.push_back(std::make_unique<Connection>(service->port()));
+    downloads.back()->send("GET /packages/7.zip HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_NE(downloads.back()->readUntil("zzzz").find("HTTP/1.1 200"), std::string::npos);
+  }
+  auto client = service->client();
+  client.set_read_timeout(3s);
+  const auto page = client.Get("/contact/");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+}
+
+TEST_F(ConnectionsTest, ASilentConnectionIsClosedAfterTheKeepAliveTime) {
+  start();
+  Connection silent(service->port()), halfSent(service->port());
+  halfSent.send("GET / HTTP/1.1\r\n");
+  const auto before = std::chrono::steady_clock::now();
+  silent.readUntil("never", 1, 15s);
+  halfSent.readUntil("never", 1, 15s);
+  EXPECT_TRUE(silent.closed);
+  EXPECT_TRUE(halfSent.closed);
+  EXPECT_GE(std::chrono::steady_clock::now() - before, 4s);
+}
+
+}  // namespace
