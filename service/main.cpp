@@ -80,8 +80,11 @@ int serve(const ServerOptions& options) {
     server = std::make_unique<httplib::SSLServer>(options.tlsCert.c_str(), options.tlsKey.c_str());
     server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   } else {
-    // Two turns a core: one thread's answer is being written while another's request is parsed.
-    const std::size_t turns = 2 * std::max(1u, std::thread::hardware_concurrency());
+    // Four turns a core, as measured: with fewer, the time a worker spends lending and taking back
+    // its turn around each round trip to PostgreSQL leaves the cores idle; with more, the scheduler
+    // again sets answers aside halfway.
+    const std::size_t turns = options.turns > 0 ? static_cast<std::size_t>(options.turns)
+                                                : 4 * std::max(1u, std::thread::hardware_concurrency());
     server = std::make_unique<EventServer>(static_cast<std::size_t>(threads), turns, WebService::longRequestPrefixes());
   }
   if (!server->is_valid()) {

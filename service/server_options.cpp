@@ -41,7 +41,7 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
     } else if (arg == "--data" || arg == "--public-url" || arg == "--tls-cert" || arg == "--tls-key" ||
-               arg == "--demo-content" || arg == "--threads" || arg == "--package-rate" ||
+               arg == "--demo-content" || arg == "--threads" || arg == "--turns" || arg == "--package-rate" ||
                arg == "--sign-in-limit" || arg == "--database") {
       const std::string* v = value();
       if (!v) return std::nullopt;
@@ -74,9 +74,10 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
           return std::nullopt;
         }
       } else {
-        const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), options.threads);
-        if (ec != std::errc() || end != v->data() + v->size() || options.threads < 1 || options.threads > 1024) {
-          error = "--threads takes a number from 1 to 1024";
+        int& count = arg == "--threads" ? options.threads : options.turns;
+        const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), count);
+        if (ec != std::errc() || end != v->data() + v->size() || count < 1 || count > 1024) {
+          error = arg + " takes a number from 1 to 1024";
           return std::nullopt;
         }
       }
@@ -96,7 +97,7 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
 std::string serverUsage() {
   return "usage: brinzola-service [--listen HOST:PORT] [--data DIR] [--database postgresql://...]\n"
          "                        [--public-url URL]\n"
-         "                        [--tls-cert FILE --tls-key FILE] [--threads N]\n"
+         "                        [--tls-cert FILE --tls-key FILE] [--threads N] [--turns N]\n"
          "                        [--demo] [--demo-content DIR] [--package-rate BYTES_PER_SECOND]\n"
          "                        [--sign-in-limit FAILURES]\n"
          "       brinzola-service admin --data DIR [--database URL] COMMAND ...   (brinzola-service admin --help)\n";

@@ -25,6 +25,9 @@ struct ServerOptions {
   std::string tlsCert;
   std::string tlsKey;
   int threads = 64;
+  // How many worker threads answer at a time, the others waiting on the store or for a turn; 0 for
+  // two per core.
+  int turns = 0;
   bool demo = false;
   std::filesystem::path demoContent;  // empty: the default folders
   // Package downloads sent at most this many bytes a second (0: as fast as the link allows), to

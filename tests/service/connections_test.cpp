@@ -148,9 +148,9 @@ class Connection {
 
 class ConnectionsTest : public ::testing::Test {
  protected:
-  // Two workers only: whatever held a worker for long would show at once.
+  // Two workers and one turn only: whatever held a worker for long would show at once.
   void start(const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> options = {"--threads", "2"};
+    std::vector<std::string> options = {"--threads", "2", "--turns", "1"};
     options.insert(options.end(), extra.begin(), extra.end());
     service = std::make_unique<ServiceProcess>(tmp.path / "data", options);
   }
@@ -160,6 +160,9 @@ class ConnectionsTest : public ::testing::Test {
 };
 
 TEST_F(ConnectionsTest, IdleAndHalfSentRequestsHoldNoWorker) {
+  const auto refused = runService({"--turns", "0"});
+  EXPECT_NE(refused.exitCode, 0);
+  EXPECT_NE(refused.err.find("--turns takes a number from 1 to 1024"), std::string::npos) << refused.err;
   start();
   std::vector<std::unique_ptr<Connection>> idle;
   for (int i = 0; i < 8; ++i) {
