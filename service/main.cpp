@@ -80,11 +80,12 @@ int serve(const ServerOptions& options) {
     server = std::make_unique<httplib::SSLServer>(options.tlsCert.c_str(), options.tlsKey.c_str());
     server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   } else {
-    // Four turns a core, as measured: with fewer, the time a worker spends lending and taking back
-    // its turn around each round trip to PostgreSQL leaves the cores idle; with more, the scheduler
-    // again sets answers aside halfway.
+    // As measured: four turns a core with SQLite, whose work is all on these cores; eight with
+    // PostgreSQL, where a worker keeps its turn through each round trip (lending it would cost two
+    // more thread wake-ups a request) while the server's own processes do the work.
+    const std::size_t turnsPerCore = db.remote() ? 8 : 4;
     const std::size_t turns = options.turns > 0 ? static_cast<std::size_t>(options.turns)
-                                                : 4 * std::max(1u, std::thread::hardware_concurrency());
+                                                : turnsPerCore * std::max(1u, std::thread::hardware_concurrency());
     server = std::make_unique<EventServer>(static_cast<std::size_t>(threads), turns, WebService::longRequestPrefixes());
   }
   if (!server->is_valid()) {

@@ -1,7 +1,6 @@
 #include "postgresql_database.h"
 
 #include "migrations.h"
-#include "processor_turns.h"
 #include "sql_placeholders.h"
 
 #include <libpq-fe.h>
@@ -32,13 +31,6 @@ struct Result {
   PGresult* result;
 };
 
-// Sends a statement and waits for the server's answer, lending the processor turn for the wait.
-template <class Send>
-PGresult* answerOf(Send send) {
-  const LentTurn lent;
-  return send();
-}
-
 void checkResult(pg_conn* connection, PGresult* result, std::string_view what) {
   const auto status = PQresultStatus(result);
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
@@ -48,7 +40,7 @@ void checkResult(pg_conn* connection, PGresult* result, std::string_view what) {
 }
 
 void execScript(pg_conn* connection, const char* sql) {
-  Result result(answerOf([&] { return PQexec(connection, sql); }));
+  Result result(PQexec(connection, sql));
   checkResult(connection, result.result, "exec");
 }
 
@@ -128,7 +120,7 @@ class PostgresqlConnection : public Connection {
     auto found = prepared.find(std::string(sql));
     if (found == prepared.end()) {
       std::string name = "s" + std::to_string(prepared.size() + 1);
-      Result result(answerOf([&] { return PQprepare(connection, name.c_str(), numberedPlaceholders(sql).c_str(), 0, nullptr); }));
+      Result result(PQprepare(connection, name.c_str(), numberedPlaceholders(sql).c_str(), 0, nullptr));
       checkResult(connection, result.result, "prepare");
       found = prepared.emplace(std::string(sql), std::move(name)).first;
     }
@@ -138,12 +130,12 @@ class PostgresqlConnection : public Connection {
     execScript(connection, kind == TransactionKind::Read ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN");
   }
   void commit() override {
-    Result result(answerOf([this] { return PQexec(connection, "COMMIT"); }));
+    Result result(PQexec(connection, "COMMIT"));
     checkResult(connection, result.result, "commit");
     // A transaction that failed part way answers COMMIT with ROLLBACK.
     if (std::string_view(PQcmdStatus(result.result)) != "COMMIT") throw DbError("commit: the transaction was rolled back");
   }
-  void rollback() noexcept override { PQclear(answerOf([this] { return PQexec(connection, "ROLLBACK"); })); }
+  void rollback() noexcept override { PQclear(PQexec(connection, "ROLLBACK")); }
   int changes() const override { return lastChanges; }
 
   bool usable() const { return PQstatus(connection) == CONNECTION_OK && PQtransactionStatus(connection) == PQTRANS_IDLE; }
@@ -161,10 +153,8 @@ bool PostgresqlStatement::step() {
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const auto& param : params) values.push_back(param ? param->c_str() : nullptr);
-    result = answerOf([&] {
-      return PQexecPrepared(connection.connection, name.c_str(), static_cast<int>(values.size()), values.data(),
+    result = PQexecPrepared(connection.connection, name.c_str(), static_cast<int>(values.size()), values.data(),
                             nullptr, nullptr, 0);
-    });
     try {
       checkResult(connection.connection, result, "step");
     } catch (...) {

@@ -1,10 +1,10 @@
 #pragma once
 // The server's worker threads take turns at the processor: only a few of them at a time look for a
-// request or answer one, and a worker lends its turn while it waits on something other than its own
-// work (a round trip to the database server, a read other requests share, a slot at a gate). When
-// the wait ends it takes a turn back before any thread that would start new work.
-// So the threads ready to run stay about as many as the turns, however many requests wait on the
-// database, and the scheduler seldom sets a thread aside in the middle of an answer.
+// request or answer one, and a worker lends its turn while it waits at a gate (the account checks'
+// slots, a free database connection). When the wait ends it takes a turn back before any thread
+// that would start new work.
+// So the threads ready to run stay about as many as the turns, and the scheduler seldom sets a
+// thread aside in the middle of an answer.
 // Threads that hold no turn (tests, the admin command, long downloads) run as they are.
 #include <condition_variable>
 #include <cstddef>

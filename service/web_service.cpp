@@ -2,7 +2,6 @@
 
 #include "catalogue.h"
 #include "devices.h"
-#include "processor_turns.h"
 #include "results.h"
 #include "storable_text.h"
 #include "url_form.h"
@@ -234,10 +233,7 @@ std::optional<Visitor> WebService::visitor(const httplib::Request& req) {
 }
 
 CallerRecords WebService::readCaller(const CallerKey& caller) {
-  if (!db.remote()) return readCallerRecords(db, {caller}).front();
-  // The wait for a read in flight, and for the server, needs no processor.
-  const LentTurn lent;
-  return callers.read(caller);
+  return db.remote() ? callers.read(caller) : readCallerRecords(db, {caller}).front();
 }
 
 void WebService::catalogue(const httplib::Request& req, httplib::Response& res) {
