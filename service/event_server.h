@@ -5,8 +5,7 @@
 // whichever connection has a whole request buffered, in order of arrival, answers it and hands the
 // connection back, so a keep-alive client that says nothing costs a descriptor, not a thread. A
 // worker looks for a request and answers it while it holds one of a few processor turns (see
-// processor_turns.h). Each answer
-// leaves in one send.
+// processor_turns.h). Each answer leaves in one send.
 // Requests whose paths begin with one of the long prefixes (downloads that may stream for minutes)
 // are answered on a thread of their own, so they never hold a worker.
 #include "processor_turns.h"
