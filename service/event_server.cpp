@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <stdexcept>
 #include <system_error>
 
 namespace brinzola::service {
@@ -112,7 +111,7 @@ struct EventServer::Connection {
 namespace {
 
 // One request's view of its connection for the library: reads come from what was received (and
-// wait on the socket for the rest of a body), writes gather into one send.
+// wait on the socket for the rest of a body); an answer's head is sent with its body's first piece.
 class ConnectionStream final : public httplib::Stream {
  public:
   ConnectionStream(EventServer::Connection& connection, time_t readSeconds, time_t readMicroseconds,

@@ -94,7 +94,7 @@ int serve(const ServerOptions& options) {
   }
 
   // Set before binding: accepted sockets take it from the listening one. Without it a reply written
-  // in two pieces (head, then body) waits for the client's delayed ACK, about 40 ms.
+  // in pieces (over TLS, or a download's) waits for the client's delayed ACK, about 40 ms.
   server->set_tcp_nodelay(true);
   int listeningSocket = -1;
   server->set_socket_options([&listeningSocket](socket_t sock) {

@@ -25,8 +25,8 @@ struct ServerOptions {
   std::string tlsCert;
   std::string tlsKey;
   int threads = 64;
-  // How many worker threads answer at a time, the others waiting on the store or for a turn; 0 for
-  // two per core.
+  // How many worker threads answer at a time, the others waiting at a gate or for a turn; 0 for
+  // four per core with SQLite, eight with PostgreSQL.
   int turns = 0;
   bool demo = false;
   std::filesystem::path demoContent;  // empty: the default folders
