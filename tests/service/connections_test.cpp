@@ -63,9 +63,7 @@ TEST(ProcessorTurns, NoMoreThanTheTurnsWorkAtOnceAndALentTurnLetsOthersOn) {
   std::vector<std::thread> workers;
   for (int i = 0; i < 6; ++i) {
     workers.emplace_back([&] {
-      for (int request = 0; (request < 200 || !othersWorked) && std::chrono::steady_clock::now() < deadline &&
-                            turns.startLooking();
-           ++request) {
+      for (int request = 0; turns.startLooking(); ++request) {
         turns.found();
         const int now = ++working;
         for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
@@ -86,6 +84,9 @@ TEST(ProcessorTurns, NoMoreThanTheTurnsWorkAtOnceAndALentTurnLetsOthersOn) {
         --working;
         ++answered;
         turns.done();
+        // As in the server, the threads stop together: one that left alone would keep its turn
+        // from those waiting for it.
+        if ((answered >= 6 * 200 && othersWorked) || std::chrono::steady_clock::now() > deadline) turns.stop();
       }
     });
   }
