@@ -5,6 +5,8 @@
 // (so it sees every change committed before it came, by any process), while the store answers one
 // statement per round instead of one per request. A request that finds no read in flight reads at
 // once; nothing waits on a clock. A failed read fails every request that joined it.
+#include "gate.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
@@ -43,13 +45,14 @@ class JoinedReads {
       } catch (...) {
         round->error = std::current_exception();
       }
+      // The waiters read the round without the lock, so they don't queue for it when woken.
+      round->done.open();
       lock.lock();
       inFlight = false;
-      round->done = true;
       finished.notify_one();
-      round->answered.notify_all();
     } else {
-      round->answered.wait(lock, [&round] { return round->done; });
+      lock.unlock();
+      round->done.wait();
     }
     if (round->error) std::rethrow_exception(round->error);
     return round->values[index];
@@ -67,8 +70,7 @@ class JoinedReads {
     std::vector<Key> keys;
     std::vector<Value> values;
     std::exception_ptr error;
-    bool done = false;
-    std::condition_variable answered;
+    Gate done;
   };
 
   ReadAll readAll;
