@@ -72,6 +72,13 @@ nlohmann::ordered_json buildCatalogue(Transaction& tx, const std::optional<Accou
   return answer;
 }
 
+std::unordered_set<std::int64_t> collectionCodes(Transaction& tx) {
+  std::unordered_set<std::int64_t> codes;
+  auto rows = tx.query("SELECT code FROM collections");
+  while (rows->step()) codes.insert(rows->integer(0));
+  return codes;
+}
+
 std::int64_t catalogueVersion(Transaction& tx) {
   auto st = tx.query("SELECT version FROM catalogue_version WHERE id = 1");
   return st->step() ? st->integer(0) : 0;

@@ -8,11 +8,15 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 namespace brinzola::service {
 
 nlohmann::ordered_json buildCatalogue(Transaction& tx, const std::optional<Account>& account,
                                       const std::string& publicUrl);
+
+// The codes of every collection on the service.
+std::unordered_set<std::int64_t> collectionCodes(Transaction& tx);
 
 // Moves on with every change of collections, grants, subjects, grades or an account's login or salt.
 std::int64_t catalogueVersion(Transaction& tx);

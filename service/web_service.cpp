@@ -301,6 +301,7 @@ std::optional<WebService::MarksRequest> WebService::readMarksRequest(const httpl
   request.marks = std::move(parsed.marks);
   request.device = std::move(records.device);
   request.resultsVersion = records.resultsVersion;
+  request.catalogueVersion = records.catalogueVersion;
   const Caller caller = authenticate(login, records.account, req.get_param_value("pass"), req.remote_addr);
   if (caller.throttled) return fail(429, kTooManySignIns);
   if (caller.refused) return fail(403, "1");
@@ -322,8 +323,16 @@ WebService::MarksOutcome WebService::storeMarks(const MarksRequest& request) {
     return std::pair(snapshot->version, snapshot);
   });
   const ResultsCopy& copy = outcome.results->copy;
+  // Marks of collections the service doesn't have are never stored: a device that still holds
+  // results of a removed collection would otherwise try to write them on every check.
+  const auto known = collections.obtain(0, request.catalogueVersion, [&] {
+    Transaction tx(db, Transaction::Kind::Read);
+    const std::int64_t version = catalogueVersion(tx);
+    return std::pair(version, std::make_shared<const std::unordered_set<std::int64_t>>(collectionCodes(tx)));
+  });
   std::vector<Mark> improving;
   for (const Mark& m : request.marks) {
+    if (!known->count(m.collection)) continue;
     const auto book = copy.find(m.collection);
     const TaskCopy* task = nullptr;
     if (book != copy.end())

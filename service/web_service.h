@@ -19,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace httplib {
@@ -54,6 +55,7 @@ class WebService {
     std::optional<std::int64_t> accountId;  // none for a guest
     std::string owner;
     std::int64_t resultsVersion = 0;  // the owner's, as read first
+    std::int64_t catalogueVersion = 0;  // as read first
     std::vector<Mark> marks;
     bool logout = false;
   };
@@ -94,6 +96,8 @@ class WebService {
   SignInLimits signInLimits;
   // Built catalogue answers per account (0 for guests), while the catalogue version stays.
   VersionedCache<std::int64_t, std::string> catalogues{20000};
+  // The codes of the collections on the service, while the catalogue version stays.
+  VersionedCache<int, std::unordered_set<std::int64_t>> collections{1};
   DeviceWrites deviceWrites;
   // Results per owner, while the owner's results version stays.
   VersionedCache<std::string, ResultsSnapshot> results{1000};

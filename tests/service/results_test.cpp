@@ -1,13 +1,18 @@
 // The account check and the results upload: best mark kept, homework, guests by device, sign-out,
 // malformed input changing nothing, and many clients at once.
+#include "database.h"
+#include "demo_seed.h"
 #include "service_fixture.h"
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace servicetest {
 namespace {
 
+namespace fs = std::filesystem;
 using nlohmann::json;
 
 TEST_F(ServiceTest, CheckKeepsTheBestMarkAndReturnsHomework) {
@@ -30,9 +35,39 @@ TEST_F(ServiceTest, CheckKeepsTheBestMarkAndReturnsHomework) {
   EXPECT_EQ(markIn(copy, "9002", "900211"), "4");
 }
 
-TEST_F(ServiceTest, MarksOfUnknownCollectionsAreIgnored) {
+TEST_F(ServiceTest, MarksOfUnknownCollectionsAreIgnoredUntilTheCollectionComes) {
   const json copy = checkJson(kDemoLogin, kDemoPassword, "dev-1", marksText("4242", {{"1", "4"}}));
   for (const auto& book : copy.at("books")) EXPECT_NE(book.at("book_ID"), "4242");
+
+  const fs::path source = tmp.path / "source";
+  fs::create_directories(source);
+  brinzola::service::writeBuiltInCollections(source);
+  std::ofstream(source / "4242.json") << json{{"code", 4242}, {"NAME", "Нова"},   {"PREDMET_ID", 1},
+                                              {"YEAR", {1}},  {"VERSION", 1},     {"HACK", "1"},
+                                              {"free", true}, {"package", "9002.zip"}}
+                                             .dump();
+  const auto imported = admin({"import", (source / "4242.json").string()});
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_EQ(markIn(checkJson(kDemoLogin, kDemoPassword, "dev-1", marksText("4242", {{"1", "4"}})), "4242", "1"), "4");
+}
+
+// Marks that improve nothing, of known collections or unknown ones, need no write: such a check is
+// answered while another writer holds the store.
+TEST_F(ServiceTest, ACheckThatImprovesNothingWritesNothing) {
+  const std::string marks = R"({"books": [{"book_ID": "9002", "task": [{"task_ID": "900211", "mark": "3"}]},
+                                          {"book_ID": "4242", "task": [{"task_ID": "1", "mark": "4"}]}]})";
+  EXPECT_EQ(markIn(checkJson(kDemoLogin, kDemoPassword, "dev-1", marks), "9002", "900211"), "3");
+
+  const auto db = brinzola::service::openDatabase(
+      onPostgresql() ? brinzola::service::StoreLocation{{}, scratch->url()}
+                     : brinzola::service::StoreLocation{data() / "brinzola.sqlite3", {}});
+  brinzola::service::Transaction writer(*db, brinzola::service::Transaction::Kind::Write);
+  // SQLite's write transaction holds the whole store; on PostgreSQL the results table is locked.
+  if (onPostgresql()) writer.exec("LOCK TABLE results IN EXCLUSIVE MODE");
+  const auto res = check(kDemoLogin, kDemoPassword, "dev-1", marks);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(markIn(json::parse(res->body), "9002", "900211"), "3");
 }
 
 TEST_F(ServiceTest, GuestResultsAreKeptPerDevice) {
