@@ -119,7 +119,8 @@ class PostgresqlConnection : public Connection {
   std::unique_ptr<Statement> prepare(std::string_view sql) override {
     auto found = prepared.find(std::string(sql));
     if (found == prepared.end()) {
-      std::string name = "s" + std::to_string(prepared.size() + 1);
+      std::string name(1, 's');
+      name += std::to_string(prepared.size() + 1);
       Result result(PQprepare(connection, name.c_str(), numberedPlaceholders(sql).c_str(), 0, nullptr));
       checkResult(connection, result.result, "prepare");
       found = prepared.emplace(std::string(sql), std::move(name)).first;
