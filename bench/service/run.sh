@@ -9,7 +9,12 @@
 # Each is run RUNS times (default 3) for DURATION (default 5s) at 64 connections; the medians are
 # printed with the ratio against the peer of the same set-up.
 # Usage: bench/service/run.sh [path/to/brinzola-service]   (default build/release/service/brinzola-service)
+# Beside wrk's percentiles, "server p99" is the 99th percentile of the times the servers' request
+# logs give for the same requests: from the parsed request until its answer is ready to send, without
+# the waits for a worker or for the CPU around that.
 # BENCH_LOG=FILE keeps the servers' request logs (one line per request with its time on the server).
+# Before each set-up, bench/host_preemption.py measures how much CPU time the host takes from this
+# machine; a tail measured while the host takes whole slices of 100 ms shows the host, not the service.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 service=${1:-$root/build/release/service/brinzola-service}
@@ -118,9 +123,13 @@ for url in "$url_sqlite" "$url_postgresql" "$url_peer"; do
   echo "$url: catalogue holds $count collections; account check answers $answered task results"
 done
 
-# wrk RUN: prints "req/s p50_ms p99_ms" of one run.
+# measure WRK_ARGS...: prints "req/s p50_ms p99_ms server_p99_ms" of one run; the servers' logs are
+# those named in $logs.
 measure() {
-  wrk -t"$threads" -c"$connections" -d"$duration" --latency "$@" | python3 -c '
+  local offsets=() log i=0
+  for log in "${logs[@]}"; do offsets+=("$(stat -c %s "$log")"); done
+  local client
+  client=$(wrk -t"$threads" -c"$connections" -d"$duration" --latency "$@" | python3 -c '
 import re, sys
 text = sys.stdin.read()
 def ms(v, unit): return float(v) * {"us": 0.001, "ms": 1.0, "s": 1000.0}[unit]
@@ -128,17 +137,27 @@ rps = float(re.search(r"Requests/sec:\s+([\d.]+)", text).group(1))
 p = {k: ms(v, u) for k, v, u in re.findall(r"^\s+(50|99)%\s+([\d.]+)(us|ms|s)\s*$", text, re.M)}
 errors = re.search(r"Non-2xx or 3xx responses: (\d+)", text)
 if errors: sys.exit("non-2xx answers: " + errors.group(1))
-print("%.0f %.2f %.2f" % (rps, p["50"], p["99"]))'
+print("%.0f %.2f %.2f" % (rps, p["50"], p["99"]))')
+  sleep 0.5  # the logs are written by a thread of their own
+  local server
+  server=$(for log in "${logs[@]}"; do tail -c +"$((offsets[i] + 1))" "$log"; i=$((i + 1)); done | python3 -c '
+import sys
+times = sorted(float(line.split()[-1][:-2]) for line in sys.stdin if line.rstrip().endswith("ms"))
+print("%.2f" % times[min(len(times) - 1, int(len(times) * 0.99))] if times else "-")')
+  echo "$client $server"
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-declare -A rps p50 p99
+declare -A rps p50 p99 server_p99 preemption
 setups=(sqlite postgresql two-processes)
 for setup in "${setups[@]}"; do
+  preemption[$setup]=$("$root/bench/host_preemption.py" 2)
   split=()
   url=$url_sqlite
-  [ "$setup" != sqlite ] && url=$url_postgresql
+  logs=("$work/sqlite.log")
+  [ "$setup" != sqlite ] && url=$url_postgresql && logs=("$work/postgresql.log")
+  [ "$setup" = two-processes ] && logs+=("$work/postgresql-peer.log")
   [ "$setup" = two-processes ] && split=(-s "$work/split.lua")
   for name in cover catalogue check; do
     case $name in
@@ -155,11 +174,12 @@ for setup in "${setups[@]}"; do
     rps[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f1 | median)
     p50[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f2 | median)
     p99[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f3 | median)
+    server_p99[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f4 | median)
   done
 done
 
 echo "medians of $runs runs of $duration, $connections connections, wrk -t$threads, $(nproc) cores"
-printf '%-15s %-28s %10s %9s %9s %14s\n' store request req/s p50_ms p99_ms "req/s vs cover"
+printf '%-15s %-28s %10s %9s %9s %12s %14s\n' store request req/s p50_ms p99_ms "server p99" "req/s vs cover"
 for setup in "${setups[@]}"; do
   for name in cover catalogue check; do
     key=$setup/$name
@@ -167,6 +187,8 @@ for setup in "${setups[@]}"; do
     [ "$name" = catalogue ] && label="catalogue (20 collections)"
     [ "$name" = check ] && label="account check (500 results)"
     ratio=$(python3 -c "print(f'{${rps[$key]} / ${rps[$setup/cover]}:.2f}')")
-    printf '%-15s %-28s %10s %9s %9s %14s\n' "$setup" "$label" "${rps[$key]}" "${p50[$key]}" "${p99[$key]}" "$ratio"
+    printf '%-15s %-28s %10s %9s %9s %12s %14s\n' "$setup" "$label" "${rps[$key]}" "${p50[$key]}" "${p99[$key]}" \
+      "${server_p99[$key]}" "$ratio"
   done
 done
+for setup in "${setups[@]}"; do echo "before $setup: ${preemption[$setup]}"; done
