@@ -9,6 +9,8 @@
 # Each is run RUNS times (default 3) for DURATION (default 5s) at 64 connections; the medians are
 # printed with the ratio against the peer of the same set-up.
 # Usage: bench/service/run.sh [path/to/brinzola-service]   (default build/release/service/brinzola-service)
+# The p90 is also given: the host's slices (below) reach about 1-5% of the requests, so they move the
+# p99 but seldom the p90.
 # Beside wrk's percentiles, "server p99" is the 99th percentile of the times the servers' request
 # logs give for the same requests: from the parsed request until its answer is ready to send, without
 # the waits for a worker or for the CPU around that.
@@ -123,7 +125,7 @@ for url in "$url_sqlite" "$url_postgresql" "$url_peer"; do
   echo "$url: catalogue holds $count collections; account check answers $answered task results"
 done
 
-# measure WRK_ARGS...: prints "req/s p50_ms p99_ms server_p99_ms" of one run; the servers' logs are
+# measure WRK_ARGS...: prints "req/s p50_ms p90_ms p99_ms server_p99_ms" of one run; the servers' logs are
 # those named in $logs.
 measure() {
   local offsets=() log i=0
@@ -134,10 +136,10 @@ import re, sys
 text = sys.stdin.read()
 def ms(v, unit): return float(v) * {"us": 0.001, "ms": 1.0, "s": 1000.0}[unit]
 rps = float(re.search(r"Requests/sec:\s+([\d.]+)", text).group(1))
-p = {k: ms(v, u) for k, v, u in re.findall(r"^\s+(50|99)%\s+([\d.]+)(us|ms|s)\s*$", text, re.M)}
+p = {k: ms(v, u) for k, v, u in re.findall(r"^\s+(50|90|99)%\s+([\d.]+)(us|ms|s)\s*$", text, re.M)}
 errors = re.search(r"Non-2xx or 3xx responses: (\d+)", text)
 if errors: sys.exit("non-2xx answers: " + errors.group(1))
-print("%.0f %.2f %.2f" % (rps, p["50"], p["99"]))')
+print("%.0f %.2f %.2f %.2f" % (rps, p["50"], p["90"], p["99"]))')
   sleep 0.5  # the logs are written by a thread of their own
   local server
   server=$(for log in "${logs[@]}"; do tail -c +"$((offsets[i] + 1))" "$log"; i=$((i + 1)); done | python3 -c '
@@ -149,7 +151,7 @@ print("%.2f" % times[min(len(times) - 1, int(len(times) * 0.99))] if times else 
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-declare -A rps p50 p99 server_p99 preemption
+declare -A rps p50 p90 p99 server_p99 preemption
 setups=(sqlite postgresql two-processes)
 for setup in "${setups[@]}"; do
   preemption[$setup]=$("$root/bench/host_preemption.py" 2)
@@ -173,13 +175,14 @@ for setup in "${setups[@]}"; do
     key=$setup/$name
     rps[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f1 | median)
     p50[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f2 | median)
-    p99[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f3 | median)
-    server_p99[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f4 | median)
+    p90[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f3 | median)
+    p99[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f4 | median)
+    server_p99[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f5 | median)
   done
 done
 
 echo "medians of $runs runs of $duration, $connections connections, wrk -t$threads, $(nproc) cores"
-printf '%-15s %-28s %10s %9s %9s %12s %14s\n' store request req/s p50_ms p99_ms "server p99" "req/s vs cover"
+printf '%-15s %-28s %10s %9s %9s %9s %12s %14s\n' store request req/s p50_ms p90_ms p99_ms "server p99" "req/s vs cover"
 for setup in "${setups[@]}"; do
   for name in cover catalogue check; do
     key=$setup/$name
@@ -187,7 +190,7 @@ for setup in "${setups[@]}"; do
     [ "$name" = catalogue ] && label="catalogue (20 collections)"
     [ "$name" = check ] && label="account check (500 results)"
     ratio=$(python3 -c "print(f'{${rps[$key]} / ${rps[$setup/cover]}:.2f}')")
-    printf '%-15s %-28s %10s %9s %9s %12s %14s\n' "$setup" "$label" "${rps[$key]}" "${p50[$key]}" "${p99[$key]}" \
+    printf '%-15s %-28s %10s %9s %9s %9s %12s %14s\n' "$setup" "$label" "${rps[$key]}" "${p50[$key]}" "${p90[$key]}" "${p99[$key]}" \
       "${server_p99[$key]}" "$ratio"
   done
 done
