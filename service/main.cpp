@@ -11,6 +11,7 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -52,6 +53,9 @@ void stopOnSignals(httplib::Server& server) {
     sigaddset(&set, SIGTERM);
     int signal = 0;
     sigwait(&set, &signal);
+    // stop() ends only an accept loop that runs: a signal that came between the "listening" line
+    // and the loop's start would be lost, and the process would serve on.
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server.stop();
   }).detach();
 }

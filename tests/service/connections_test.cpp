@@ -103,6 +103,15 @@ TEST(ProcessorTurns, NoMoreThanTheTurnsWorkAtOnceAndALentTurnLetsOthersOn) {
   late.join();
 }
 
+// The signal may come before the server's accept loop has started, as it did once in a test run.
+TEST(ServiceStop, SigtermStopsTheServiceRightAfterItSaysItListens) {
+  TempFolder tmp;
+  for (int start = 0; start < 20; ++start) {
+    ServiceProcess service(tmp.path / "data");
+    EXPECT_TRUE(service.stop()) << "start " << start;
+  }
+}
+
 // A raw connection to the service.
 class Connection {
  public:

@@ -1,5 +1,7 @@
 #include "service_process.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -106,10 +108,23 @@ ServiceProcess::ServiceProcess(const fs::path& data, const std::vector<std::stri
 }
 
 ServiceProcess::~ServiceProcess() {
-  if (pid <= 0) return;
+  if (pid > 0 && !stop()) ADD_FAILURE() << "brinzola-service did not stop on SIGTERM";
+}
+
+bool ServiceProcess::stop(std::chrono::milliseconds deadline) {
+  if (pid <= 0) return true;
   kill(pid, SIGTERM);
+  const auto end = std::chrono::steady_clock::now() + deadline;
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      killNow();
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  pid = -1;
+  return true;
 }
 
 void ServiceProcess::killNow() {

@@ -29,7 +29,11 @@ class ServiceProcess {
  public:
   // Starts `brinzola-service --listen 127.0.0.1:0 --data DATA` plus `extra`, and waits until it listens.
   ServiceProcess(const std::filesystem::path& data, const std::vector<std::string>& extra = {});
+  // Stops the process as `stop` does; one that had to be killed fails the test.
   ~ServiceProcess();
+  // Asks the process to stop with SIGTERM, as an operator would: true once it has exited by itself
+  // within `deadline`, false when it had to be killed.
+  bool stop(std::chrono::milliseconds deadline = std::chrono::seconds(30));
   // Ends the process with SIGKILL at once, as a crash would, and reaps it.
   void killNow();
   ServiceProcess(const ServiceProcess&) = delete;
