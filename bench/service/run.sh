@@ -150,6 +150,8 @@ print("%.2f" % times[min(len(times) - 1, int(len(times) * 0.99))] if times else 
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+# median_field N: the median of field N of the runs in $results.
+median_field() { printf '%s\n' "${results[@]}" | cut -d' ' -f"$1" | median; }
 
 declare -A rps p50 p90 p99 server_p99 preemption
 setups=(sqlite postgresql two-processes)
@@ -173,11 +175,11 @@ for setup in "${setups[@]}"; do
     results=()
     for _ in $(seq "$runs"); do results+=("$(measure "${args[@]}")"); done
     key=$setup/$name
-    rps[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f1 | median)
-    p50[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f2 | median)
-    p90[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f3 | median)
-    p99[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f4 | median)
-    server_p99[$key]=$(printf '%s\n' "${results[@]}" | cut -d' ' -f5 | median)
+    rps[$key]=$(median_field 1)
+    p50[$key]=$(median_field 2)
+    p90[$key]=$(median_field 3)
+    p99[$key]=$(median_field 4)
+    server_p99[$key]=$(median_field 5)
   done
 done
 
