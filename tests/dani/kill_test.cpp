@@ -74,7 +74,15 @@ protected:
         EXPECT_EQ(QDir(cache + "/igry").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({kod}));
     }
 
+    // The writer's own temporary files go in a folder of the test's: a killed writer cannot remove them.
+    QProcessEnvironment childEnvironment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", childTemporary.path());
+        return environment;
+    }
+
     QTemporaryDir folder;
+    QTemporaryDir childTemporary;
     const quint16 port = freePort();
     const QString url = "http://127.0.0.1:" + QString::number(port) + killrounds::katalogPath;
 };
@@ -87,6 +95,7 @@ TEST_F(KillAtAnyPoint, EveryStoreHoldsAWholeRoundAfterEachKill) {
     int afterARound = 0;
     for (int kill = 0; kill < kills && !HasFatalFailure(); ++kill) {
         QProcess child;
+        child.setProcessEnvironment(childEnvironment());
         const qint64 first = rounds.begun + 1;
         child.start(childBinary(), {folder.path(), QString::number(first), QString::number(port)});
         ASSERT_TRUE(child.waitForStarted()) << childBinary().toStdString();
