@@ -2,6 +2,7 @@
 
 #include "catalogue.h"
 #include "devices.h"
+#include "request_arrival.h"
 #include "results.h"
 #include "storable_text.h"
 #include "url_form.h"
@@ -110,7 +111,7 @@ void WebService::install(httplib::Server& server) {
   server.set_payload_max_length(kMaxBody);
   server.set_keep_alive_max_count(1000);
   server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-    requestStart = std::chrono::steady_clock::now();
+    requestStart = RequestArrival::current().value_or(std::chrono::steady_clock::now());
     // The library bounds each header line (8 KiB, a longer one is answered 400) and the request
     // line (414), not how many lines come.
     std::size_t headerBytes = 0;

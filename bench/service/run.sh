@@ -12,8 +12,8 @@
 # The p90 is also given: the host's slices (below) reach about 1-5% of the requests, so they move the
 # p99 but seldom the p90.
 # Beside wrk's percentiles, "server p99" is the 99th percentile of the times the servers' request
-# logs give for the same requests: from the parsed request until its answer is ready to send, without
-# the waits for a worker or for the CPU around that.
+# logs give for the same requests: from the request's arrival at the server's socket until its answer
+# is ready to send, with the waits for a worker and a turn, without the client's own waits for a core.
 # BENCH_LOG=FILE keeps the servers' request logs (one line per request with its time on the server).
 # Before each set-up, bench/host_preemption.py measures how much CPU time the host takes from this
 # machine; a tail measured while the host takes whole slices of 100 ms shows the host, not the service.

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -222,6 +223,40 @@ TEST_F(ConnectionsTest, PipelinedAndPiecemealRequestsAreAnsweredInOrder) {
   EXPECT_NE(continued.readUntil("100 Continue", 1, 3s).find("HTTP/1.1 100 Continue"), std::string::npos);
   continued.send(form);
   EXPECT_NE(continued.readUntil("PRIZNAK").find(R"({"PRIZNAK":"1"})"), std::string::npos);
+}
+
+// The log's time runs from the request's arrival: a request that waits before the server takes it
+// up (here the whole process is held still) shows that wait.
+TEST_F(ConnectionsTest, TheLoggedTimeCountsFromTheRequestsArrival) {
+  start();
+  Connection connection(service->port());
+  ASSERT_TRUE(connection.connected);
+  const std::string request = "GET /contact/ HTTP/1.1\r\nHost: x\r\n\r\n";
+  connection.send(request);
+  ASSERT_NE(connection.readUntil("</html>").find("HTTP/1.1 200"), std::string::npos);
+  service->logOnceItHolds("GET /contact/ 200");
+
+  service->pause();
+  connection.send(request);
+  const auto held = 400ms;
+  std::this_thread::sleep_for(held);
+  service->resume();
+  ASSERT_NE(connection.readUntil("</html>", 2).find("HTTP/1.1 200"), std::string::npos);
+  // The log's lines come after the answers.
+  const auto loggedTimes = [this] {
+    std::vector<double> times;
+    std::istringstream lines(service->log());
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("GET /contact/ 200") != std::string::npos) times.push_back(std::stod(line.substr(line.rfind(' ') + 1)));
+    return times;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (loggedTimes().size() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+  const std::vector<double> times = loggedTimes();
+  const std::string log = service->log();
+  ASSERT_EQ(times.size(), 2u) << log;
+  EXPECT_LT(times[0], 300.0) << log;
+  EXPECT_GE(times[1], 350.0) << log;
 }
 
 TEST_F(ConnectionsTest, ALongDownloadHoldsNoWorker) {

@@ -135,6 +135,14 @@ void ServiceProcess::killNow() {
   pid = -1;
 }
 
+void ServiceProcess::pause() {
+  if (pid > 0) kill(pid, SIGSTOP);
+}
+
+void ServiceProcess::resume() {
+  if (pid > 0) kill(pid, SIGCONT);
+}
+
 httplib::Client ServiceProcess::client() const {
   httplib::Client c("127.0.0.1", port_);
   c.set_read_timeout(std::chrono::seconds(30));
