@@ -238,22 +238,14 @@ TEST_F(ConnectionsTest, TheLoggedTimeCountsFromTheRequestsArrival) {
 
   service->pause();
   connection.send(request);
-  const auto held = 400ms;
-  std::this_thread::sleep_for(held);
+  std::this_thread::sleep_for(400ms);
   service->resume();
   ASSERT_NE(connection.readUntil("</html>", 2).find("HTTP/1.1 200"), std::string::npos);
-  // The log's lines come after the answers.
-  const auto loggedTimes = [this] {
-    std::vector<double> times;
-    std::istringstream lines(service->log());
-    for (std::string line; std::getline(lines, line);)
-      if (line.find("GET /contact/ 200") != std::string::npos) times.push_back(std::stod(line.substr(line.rfind(' ') + 1)));
-    return times;
-  };
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (loggedTimes().size() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
-  const std::vector<double> times = loggedTimes();
-  const std::string log = service->log();
+  const std::string log = service->logOnceItHolds("GET /contact/ 200", 2);
+  std::vector<double> times;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("GET /contact/ 200") != std::string::npos) times.push_back(std::stod(line.substr(line.rfind(' ') + 1)));
   ASSERT_EQ(times.size(), 2u) << log;
   EXPECT_LT(times[0], 300.0) << log;
   EXPECT_GE(times[1], 350.0) << log;

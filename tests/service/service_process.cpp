@@ -151,10 +151,16 @@ httplib::Client ServiceProcess::client() const {
 
 std::string ServiceProcess::log() const { return slurp(logFile); }
 
-std::string ServiceProcess::logOnceItHolds(const std::string& expected, std::chrono::milliseconds deadline) const {
+std::string ServiceProcess::logOnceItHolds(const std::string& expected, std::size_t times,
+                                           std::chrono::milliseconds deadline) const {
+  const auto holds = [&](const std::string& text) {
+    std::size_t found = 0;
+    for (auto at = text.find(expected); at != std::string::npos && found < times; at = text.find(expected, at + 1)) ++found;
+    return found >= times;
+  };
   const auto end = std::chrono::steady_clock::now() + deadline;
   std::string text = log();
-  while (text.find(expected) == std::string::npos && std::chrono::steady_clock::now() < end) {
+  while (!holds(text) && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     text = log();
   }

@@ -47,10 +47,10 @@ class ServiceProcess {
   httplib::Client client() const;
   // What the server wrote to standard error so far (its request log).
   std::string log() const;
-  // The log once it holds `expected`, or what it holds after `deadline`. The server writes a
-  // request's log line after it has sent the answer, so a test that has just got its answer
-  // waits for the line.
-  std::string logOnceItHolds(const std::string& expected,
+  // The log once it holds `expected` (`times` times), or what it holds after `deadline`. The server
+  // writes a request's log line after it has sent the answer, so a test that has just got its
+  // answer waits for the line.
+  std::string logOnceItHolds(const std::string& expected, std::size_t times = 1,
                              std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
 
  private:
