@@ -1,6 +1,7 @@
 // How the service keeps its HTTP connections: what arrives in pieces or together, idle clients,
 // long downloads, and the parts that decide when a request is whole and which thread works on it.
 #include "processor_turns.h"
+#include "receive_stamps.h"
 #include "request_head.h"
 #include "service_process.h"
 
@@ -157,6 +158,42 @@ class Connection {
   std::string received;
 };
 
+// Whether the kernel stamps what a loopback TCP socket receives, which timing a request from its
+// arrival needs. Asked for a second: a kernel may turn stamping on only a moment after it is asked.
+bool kernelStampsReceives() {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  receive_stamps::enable(listener);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bool stamped = false;
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(listener, 1) == 0 &&
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    Connection client(ntohs(address.sin_port));
+    const int accepted = ::accept(listener, nullptr, nullptr);
+    const auto end = std::chrono::steady_clock::now() + 1s;
+    while (accepted >= 0 && client.connected && !stamped && std::chrono::steady_clock::now() < end) {
+      client.send("x");
+      pollfd item{accepted, POLLIN, 0};
+      if (::poll(&item, 1, 1000) <= 0) break;
+      char byte;
+      alignas(cmsghdr) char control[receive_stamps::kControlSize];
+      iovec piece{&byte, 1};
+      msghdr message{};
+      message.msg_iov = &piece;
+      message.msg_iovlen = 1;
+      message.msg_control = control;
+      message.msg_controllen = sizeof control;
+      stamped = ::recvmsg(accepted, &message, 0) == 1 && receive_stamps::receivedAt(message).has_value();
+      if (!stamped) std::this_thread::sleep_for(20ms);
+    }
+    if (accepted >= 0) ::close(accepted);
+  }
+  ::close(listener);
+  return stamped;
+}
+
 class ConnectionsTest : public ::testing::Test {
  protected:
   // Two workers and one turn only: whatever held a worker for long would show at once.
@@ -228,6 +265,7 @@ TEST_F(ConnectionsTest, PipelinedAndPiecemealRequestsAreAnsweredInOrder) {
 // The log's time runs from the request's arrival: a request that waits before the server takes it
 // up (here the whole process is held still) shows that wait.
 TEST_F(ConnectionsTest, TheLoggedTimeCountsFromTheRequestsArrival) {
+  if (!kernelStampsReceives()) GTEST_SKIP() << "this kernel does not stamp what a TCP socket receives";
   start();
   Connection connection(service->port());
   ASSERT_TRUE(connection.connected);
