@@ -64,12 +64,24 @@ bool sameSecret(std::string_view a, std::string_view b) {
   return a.empty() || sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-PasswordVerifier::PasswordVerifier(Clock::duration rememberedFor) : rememberedFor(rememberedFor) {
+PasswordVerifier::PasswordVerifier(Clock::duration rememberedFor, std::function<Clock::time_point()> now)
+    : rememberedFor(rememberedFor), now(std::move(now)) {
   ensureSodium();
   randombytes_buf(key.data(), key.size());
   unsigned char decoy[16];
   randombytes_buf(decoy, sizeof decoy);
   decoyHash = argon2Hash(toHex(decoy, sizeof decoy));
+  renewer = std::thread([this] { renew(); });
+}
+
+PasswordVerifier::~PasswordVerifier() {
+  {
+    std::lock_guard lock(mutex);
+    stopping = true;
+  }
+  renewalAsked.notify_all();
+  renewer.join();
+  for (auto& renewal : renewals) sodium_memzero(renewal.password.data(), renewal.password.size());
 }
 
 PasswordVerifier::Digest PasswordVerifier::digest(std::string_view login, std::string_view password) const {
@@ -92,19 +104,19 @@ bool PasswordVerifier::argon2Verify(const std::string& passwordHash, std::string
 }
 
 PasswordVerifier::Memory PasswordVerifier::recalledLocked(const std::string& passwordHash, const Digest& presented,
-                                                           Clock::time_point now) const {
+                                                           Clock::time_point at) const {
   const auto found = verified.find(passwordHash);
-  if (found == verified.end() || now >= found->second.until) return Memory::None;
+  if (found == verified.end() || at >= found->second.until) return Memory::None;
   if (sodium_memcmp(found->second.digest.data(), presented.data(), presented.size()) != 0) return Memory::None;
-  return found->second.until - now <= rememberedFor / 6 ? Memory::Renewable : Memory::Fresh;
+  return found->second.until - at <= rememberedFor / 6 ? Memory::Renewable : Memory::Fresh;
 }
 
 PasswordVerifier::Memory PasswordVerifier::rememberedLocked(const std::string& passwordHash,
                                                              const Digest& presented) {
-  const auto now = Clock::now();
-  const Memory memory = recalledLocked(passwordHash, presented, now);
+  const auto at = now();
+  const Memory memory = recalledLocked(passwordHash, presented, at);
   if (memory != Memory::None) return memory;
-  if (const auto found = verified.find(passwordHash); found != verified.end() && now >= found->second.until)
+  if (const auto found = verified.find(passwordHash); found != verified.end() && at >= found->second.until)
     verified.erase(found);
   return Memory::None;
 }
@@ -124,7 +136,7 @@ bool PasswordVerifier::fullCheck(std::unique_lock<std::shared_mutex>& lock, cons
   settled.notify_all();
   if (!ok) return false;
   if (verified.size() >= kMaxRemembered) verified.clear();
-  verified[passwordHash] = {presented, Clock::now() + rememberedFor};
+  verified[passwordHash] = {presented, now() + rememberedFor};
   return true;
 }
 
@@ -133,7 +145,7 @@ bool PasswordVerifier::verify(const std::string& passwordHash, std::string_view 
   {
     // Passing on a fresh check, by far the most common, only reads: such requests pass side by side.
     std::shared_lock read(mutex);
-    if (recalledLocked(passwordHash, presented, Clock::now()) == Memory::Fresh) return true;
+    if (recalledLocked(passwordHash, presented, now()) == Memory::Fresh) return true;
   }
   std::unique_lock lock(mutex);
   // One full check per account at a time: the others pass on what is remembered or, when nothing
@@ -142,10 +154,37 @@ bool PasswordVerifier::verify(const std::string& passwordHash, std::string_view 
     const Memory memory = rememberedLocked(passwordHash, presented);
     if (memory == Memory::Fresh) return true;
     const bool first = checking.insert(passwordHash).second;
+    if (memory == Memory::Renewable) {
+      if (first) {
+        renewals.push_back({passwordHash, presented, std::string(password)});
+        renewalAsked.notify_one();
+      }
+      return true;
+    }
     // A miss, or a different password: the full check, so guessing never gets cheaper.
     if (first) return fullCheck(lock, passwordHash, presented, password);
-    if (memory == Memory::Renewable) return true;
     settled.wait(lock);
+  }
+}
+
+void PasswordVerifier::renew() {
+  std::unique_lock lock(mutex);
+  for (;;) {
+    renewalAsked.wait(lock, [this] { return stopping || !renewals.empty(); });
+    if (stopping) return;
+    Renewal renewal = std::move(renewals.front());
+    renewals.pop_front();
+    lock.unlock();
+    const bool ok = argon2Verify(renewal.passwordHash, renewal.password);
+    sodium_memzero(renewal.password.data(), renewal.password.size());
+    lock.lock();
+    checking.erase(renewal.passwordHash);
+    settled.notify_all();
+    // Renewed only while still remembered, so a sign-out meanwhile stays signed out.
+    const auto found = verified.find(renewal.passwordHash);
+    if (ok && found != verified.end() &&
+        sodium_memcmp(found->second.digest.data(), renewal.presented.data(), renewal.presented.size()) == 0)
+      found->second.until = now() + rememberedFor;
   }
 }
 

@@ -4,11 +4,14 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <semaphore>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -34,17 +37,21 @@ bool sameSecret(std::string_view a, std::string_view b);
 // argon2id once in a while. A failed check is never remembered. The account's hash is read from the
 // store on every request, so a new password (set through any process) misses at once; a sign-out
 // forgets the account in this process, and other processes sharing the store forget it when the
-// time runs out. In the last sixth of the time the first request of the same credentials renews the
-// check with argon2id while the others still pass on the remembered one, so an account in steady use
-// never makes its requests wait for a check; once the time has run out, one request pays for it and
-// the others wait for its outcome. At most two argon2id computations run at once, which bounds their
-// memory.
+// time runs out. In the last sixth of the time requests of the same credentials still pass, and the
+// first of them has the check renewed with argon2id on a thread of the verifier's own, so an account
+// in steady use never makes a request wait for a check; once the time has run out, one request pays
+// for it and the others wait for its outcome. At most two argon2id computations run at once, which
+// bounds their memory.
 class PasswordVerifier {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::seconds kRememberedFor{60};
 
-  explicit PasswordVerifier(Clock::duration rememberedFor = kRememberedFor);
+  explicit PasswordVerifier(Clock::duration rememberedFor = kRememberedFor,
+                            std::function<Clock::time_point()> now = Clock::now);
+  ~PasswordVerifier();
+  PasswordVerifier(const PasswordVerifier&) = delete;
+  PasswordVerifier& operator=(const PasswordVerifier&) = delete;
   bool verify(const std::string& passwordHash, std::string_view login, std::string_view password);
   // Whether a check of these credentials against this hash succeeded within the time.
   bool remembers(const std::string& passwordHash, std::string_view login, std::string_view password);
@@ -62,24 +69,36 @@ class PasswordVerifier {
     Clock::time_point until;
   };
   enum class Memory { None, Fresh, Renewable };
+  struct Renewal {
+    std::string passwordHash;
+    Digest presented;
+    std::string password;
+  };
   Digest digest(std::string_view login, std::string_view password) const;
   // What is remembered for the hash and these credentials at `now` (reading only).
-  Memory recalledLocked(const std::string& passwordHash, const Digest& presented, Clock::time_point now) const;
+  Memory recalledLocked(const std::string& passwordHash, const Digest& presented, Clock::time_point at) const;
   // The same, dropping what has run out.
   Memory rememberedLocked(const std::string& passwordHash, const Digest& presented);
   // The full check of a request that holds `checking` for the hash; remembered when it succeeds.
   bool fullCheck(std::unique_lock<std::shared_mutex>& lock, const std::string& passwordHash, const Digest& presented,
                  std::string_view password);
   bool argon2Verify(const std::string& passwordHash, std::string_view password);
+  // The renewing thread: checks the credentials of each renewal asked for, one at a time.
+  void renew();
 
   std::array<unsigned char, 32> key{};
   std::string decoyHash;
   Clock::duration rememberedFor;
+  std::function<Clock::time_point()> now;
   std::shared_mutex mutex;
   std::unordered_map<std::string, Remembered> verified;
-  std::unordered_set<std::string> checking;  // hashes whose full check is running
+  std::unordered_set<std::string> checking;  // hashes whose full check or renewal is running
   std::condition_variable_any settled;
   std::counting_semaphore<2> slots{2};
+  std::deque<Renewal> renewals;
+  std::condition_variable_any renewalAsked;
+  bool stopping = false;
+  std::thread renewer;
 };
 
 }  // namespace brinzola::service

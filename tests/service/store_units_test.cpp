@@ -69,6 +69,31 @@ TEST(PasswordMemory, RemembersSuccessesOnlyUntilForgottenOrTooOld) {
   EXPECT_FALSE(forgetful.remembers(record.passwordHash, "a@b.c", "right-password"));
 }
 
+// In the last sixth of the time a request passes and has the check renewed behind it; a request
+// with another password waits for that renewal and then gets its own full check, which fails.
+TEST(PasswordMemory, AnAccountInSteadyUseIsRenewedAndASignOutIsNotUndone) {
+  std::atomic<long long> seconds = 0;
+  const auto start = PasswordVerifier::Clock::now();
+  PasswordVerifier verifier(std::chrono::seconds(60), [&] { return start + std::chrono::seconds(seconds.load()); });
+  const auto hash = verifier.makeRecord("right-password").passwordHash;
+  ASSERT_TRUE(verifier.verify(hash, "a@b.c", "right-password"));
+
+  seconds = 55;
+  EXPECT_TRUE(verifier.verify(hash, "a@b.c", "right-password"));
+  EXPECT_FALSE(verifier.verify(hash, "a@b.c", "wrong-password"));
+  seconds = 100;  // past the first check's time, within the renewed one
+  EXPECT_TRUE(verifier.remembers(hash, "a@b.c", "right-password"));
+
+  seconds = 106;  // the renewed time's last sixth: renewed again, but signed out meanwhile
+  EXPECT_TRUE(verifier.verify(hash, "a@b.c", "right-password"));
+  verifier.forget(hash);
+  EXPECT_FALSE(verifier.verify(hash, "a@b.c", "wrong-password"));
+  EXPECT_FALSE(verifier.remembers(hash, "a@b.c", "right-password"));
+  // After the sign-out the next request pays for a full check itself.
+  EXPECT_TRUE(verifier.verify(hash, "a@b.c", "right-password"));
+  EXPECT_TRUE(verifier.remembers(hash, "a@b.c", "right-password"));
+}
+
 TEST(WorkGate, LetsNoMoreThanItsSlotsInAndEveryoneInTheEnd) {
   for (const std::size_t slots : {std::size_t{1}, std::size_t{3}}) {
     WorkGate gate(slots);
