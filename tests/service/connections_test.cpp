@@ -289,6 +289,50 @@ TEST_F(ConnectionsTest, TheLoggedTimeCountsFromTheRequestsArrival) {
   EXPECT_GE(times[1], 350.0) << log;
 }
 
+// Over TLS the service answers as over plain HTTP, with the certificate it was given; one it cannot
+// use stops it at the start with a clear message.
+TEST_F(ConnectionsTest, ServesOverTlsWithTheCertificateItIsGiven) {
+  const std::string cert = (tmp.path / "cert.pem").string(), key = (tmp.path / "key.pem").string();
+  const auto made = runProgram("/usr/bin/openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                                    "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj",
+                                                    "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                                    "-keyout", key, "-out", cert});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+
+  struct Refused {
+    std::vector<std::string> tls;
+    std::string says;
+  };
+  const std::vector<Refused> refusals = {
+      {{"--tls-cert", cert}, "--tls-cert and --tls-key go together"},
+      {{"--tls-cert", key, "--tls-key", cert}, "cannot use the TLS certificate or key"},
+      {{"--tls-cert", cert, "--tls-key", (tmp.path / "missing.pem").string()}, "cannot use the TLS certificate or key"},
+  };
+  for (const auto& [tls, says] : refusals) {
+    std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--data", (tmp.path / "refused").string()};
+    args.insert(args.end(), tls.begin(), tls.end());
+    const auto refused = runService(args);
+    EXPECT_NE(refused.exitCode, 0) << says;
+    EXPECT_NE(refused.err.find(says), std::string::npos) << refused.err;
+  }
+
+  start({"--tls-cert", cert, "--tls-key", key});
+  EXPECT_EQ(service->url().rfind("https://", 0), 0u) << service->url();
+  httplib::SSLClient client("127.0.0.1", service->port());
+  client.set_ca_cert_path(cert.c_str());
+  client.enable_server_certificate_verification(true);
+  const auto page = client.Get("/contact/");
+  ASSERT_TRUE(page) << httplib::to_string(page.error());
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("</html>"), std::string::npos);
+  service->logOnceItHolds("GET /contact/ 200");
+
+  // Plain HTTP on the TLS port gets no HTTP answer.
+  Connection plain(service->port());
+  plain.send("GET /contact/ HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(plain.readUntil("HTTP/1.1", 1, 5s).find("HTTP/1.1"), std::string::npos);
+}
+
 TEST_F(ConnectionsTest, ALongDownloadHoldsNoWorker) {
   std::filesystem::create_directories(tmp.path / "data" / "packages");
   std::ofstream(tmp.path / "data" / "packages" / "7.zip", std::ios::binary) << std::string(200 * 1024, 'z');

@@ -27,9 +27,10 @@ std::string slurp(const fs::path& file) {
   return s.str();
 }
 
-std::vector<char*> argv(const std::vector<std::string>& args, std::vector<std::string>& storage) {
+std::vector<char*> argv(const std::string& program, const std::vector<std::string>& args,
+                        std::vector<std::string>& storage) {
   storage = args;
-  storage.insert(storage.begin(), BRINZOLA_SERVICE_BINARY);
+  storage.insert(storage.begin(), program);
   std::vector<char*> out;
   for (auto& a : storage) out.push_back(a.data());
   out.push_back(nullptr);
@@ -50,11 +51,15 @@ TempFolder::~TempFolder() {
 }
 
 CommandResult runService(const std::vector<std::string>& args, const std::string& input) {
+  return runProgram(BRINZOLA_SERVICE_BINARY, args, input);
+}
+
+CommandResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
   TempFolder io;
   const fs::path in = io.path / "in", out = io.path / "out", err = io.path / "err";
   std::ofstream(in, std::ios::binary) << input;
   std::vector<std::string> storage;
-  auto arguments = argv(args, storage);
+  auto arguments = argv(program, args, storage);
   const pid_t child = fork();
   if (child == 0) {
     const int fdIn = open(in.c_str(), O_RDONLY);
@@ -77,7 +82,7 @@ ServiceProcess::ServiceProcess(const fs::path& data, const std::vector<std::stri
   std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--data", data.string(), "--threads", "16"};
   args.insert(args.end(), extra.begin(), extra.end());
   std::vector<std::string> storage;
-  auto arguments = argv(args, storage);
+  auto arguments = argv(BRINZOLA_SERVICE_BINARY, args, storage);
   // An earlier process's output must not be read for this one's port.
   fs::remove(outFile);
   pid = fork();
@@ -92,9 +97,12 @@ ServiceProcess::ServiceProcess(const fs::path& data, const std::vector<std::stri
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline) {
     const std::string out = slurp(outFile);
-    const auto at = out.find("listening on http://127.0.0.1:");
-    if (at != std::string::npos && out.find('\n', at) != std::string::npos) {
-      port_ = std::stoi(out.substr(at + std::string("listening on http://127.0.0.1:").size()));
+    for (const std::string scheme : {"http", "https"}) {
+      const std::string listening = "listening on " + scheme + "://127.0.0.1:";
+      const auto at = out.find(listening);
+      if (at == std::string::npos || out.find('\n', at) == std::string::npos) continue;
+      port_ = std::stoi(out.substr(at + listening.size()));
+      scheme_ = scheme;
       return;
     }
     int status = 0;

@@ -24,6 +24,9 @@ struct CommandResult {
 
 // Runs the service binary with `args`, feeding `input` on standard input.
 CommandResult runService(const std::vector<std::string>& args, const std::string& input = {});
+// The same for another program, given by its path.
+CommandResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input = {});
 
 class ServiceProcess {
  public:
@@ -43,7 +46,7 @@ class ServiceProcess {
   ServiceProcess& operator=(const ServiceProcess&) = delete;
 
   int port() const { return port_; }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string url() const { return scheme_ + "://127.0.0.1:" + std::to_string(port_); }
   httplib::Client client() const;
   // What the server wrote to standard error so far (its request log).
   std::string log() const;
@@ -56,6 +59,7 @@ class ServiceProcess {
  private:
   int pid = -1;
   int port_ = 0;
+  std::string scheme_;  // "http", or "https" when it serves TLS
   std::filesystem::path logFile;
 };
 
