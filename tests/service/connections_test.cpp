@@ -1,7 +1,6 @@
 // How the service keeps its HTTP connections: what arrives in pieces or together, idle clients,
 // long downloads, and the parts that decide when a request is whole and which thread works on it.
 #include "processor_turns.h"
-#include "receive_stamps.h"
 #include "request_head.h"
 #include "service_process.h"
 
@@ -10,6 +9,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -145,6 +146,17 @@ class Connection {
     }
     return received;
   }
+  // Waits until the other side's kernel has acknowledged all that was sent, which it does once the
+  // bytes are in its socket; a busy machine may take a while to get them there.
+  bool acknowledged(std::chrono::milliseconds deadline = 10s) const {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+      int unacknowledged = 0;
+      if (::ioctl(fd, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0) return true;
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+  }
   bool closed = false;
 
  private:
@@ -157,42 +169,6 @@ class Connection {
   int fd;
   std::string received;
 };
-
-// Whether the kernel stamps what a loopback TCP socket receives, which timing a request from its
-// arrival needs. Asked for a second: a kernel may turn stamping on only a moment after it is asked.
-bool kernelStampsReceives() {
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  receive_stamps::enable(listener);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bool stamped = false;
-  if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(listener, 1) == 0 &&
-      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    Connection client(ntohs(address.sin_port));
-    const int accepted = ::accept(listener, nullptr, nullptr);
-    const auto end = std::chrono::steady_clock::now() + 1s;
-    while (accepted >= 0 && client.connected && !stamped && std::chrono::steady_clock::now() < end) {
-      client.send("x");
-      pollfd item{accepted, POLLIN, 0};
-      if (::poll(&item, 1, 1000) <= 0) break;
-      char byte;
-      alignas(cmsghdr) char control[receive_stamps::kControlSize];
-      iovec piece{&byte, 1};
-      msghdr message{};
-      message.msg_iov = &piece;
-      message.msg_iovlen = 1;
-      message.msg_control = control;
-      message.msg_controllen = sizeof control;
-      stamped = ::recvmsg(accepted, &message, 0) == 1 && receive_stamps::receivedAt(message).has_value();
-      if (!stamped) std::this_thread::sleep_for(20ms);
-    }
-    if (accepted >= 0) ::close(accepted);
-  }
-  ::close(listener);
-  return stamped;
-}
 
 class ConnectionsTest : public ::testing::Test {
  protected:
@@ -262,10 +238,9 @@ TEST_F(ConnectionsTest, PipelinedAndPiecemealRequestsAreAnsweredInOrder) {
   EXPECT_NE(continued.readUntil("PRIZNAK").find(R"({"PRIZNAK":"1"})"), std::string::npos);
 }
 
-// The log's time runs from the request's arrival: a request that waits before the server takes it
-// up (here the whole process is held still) shows that wait.
+// The log's time runs from the request's arrival: a request that waits in the server's socket before
+// the server takes it up (here the whole process is held still) shows that wait.
 TEST_F(ConnectionsTest, TheLoggedTimeCountsFromTheRequestsArrival) {
-  if (!kernelStampsReceives()) GTEST_SKIP() << "this kernel does not stamp what a TCP socket receives";
   start();
   Connection connection(service->port());
   ASSERT_TRUE(connection.connected);
@@ -276,6 +251,7 @@ TEST_F(ConnectionsTest, TheLoggedTimeCountsFromTheRequestsArrival) {
 
   service->pause();
   connection.send(request);
+  ASSERT_TRUE(connection.acknowledged());
   std::this_thread::sleep_for(400ms);
   service->resume();
   ASSERT_NE(connection.readUntil("</html>", 2).find("HTTP/1.1 200"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -144,7 +145,12 @@ void ServiceProcess::killNow() {
 }
 
 void ServiceProcess::pause() {
-  if (pid > 0) kill(pid, SIGSTOP);
+  if (pid <= 0) return;
+  kill(pid, SIGSTOP);
+  // The signal stops one thread first, and that one the others: on a busy machine another thread
+  // could meanwhile take up what arrives. The process is still once it is reported stopped.
+  int status = 0;
+  while (waitpid(pid, &status, WUNTRACED) < 0 && errno == EINTR) {}
 }
 
 void ServiceProcess::resume() {

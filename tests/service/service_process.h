@@ -39,7 +39,8 @@ class ServiceProcess {
   bool stop(std::chrono::milliseconds deadline = std::chrono::seconds(30));
   // Ends the process with SIGKILL at once, as a crash would, and reaps it.
   void killNow();
-  // Holds the process still (SIGSTOP), as a machine too busy to run it would, and lets it go on.
+  // Holds the process still (SIGSTOP), as a machine too busy to run it would, returning once it is,
+  // and lets it go on.
   void pause();
   void resume();
   ServiceProcess(const ServiceProcess&) = delete;
