@@ -1,7 +1,6 @@
 #include "event_server.h"
 
 #include "processor_turns.h"
-#include "receive_stamps.h"
 #include "request_arrival.h"
 #include "request_head.h"
 
@@ -50,6 +49,22 @@ void addressOf(int fd, bool peer, std::string& ip, int& port) {
   ip = text;
 }
 
+// The kernel stamps what it receives with the real-time clock; this is the same moment on the
+// steady clock, or now when the stamp is missing or the real-time clock has moved since.
+RequestArrival::Clock::time_point receivedAt(msghdr& message) {
+  const auto now = RequestArrival::Clock::now();
+  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SO_TIMESTAMPNS) continue;
+    timespec stamp{};
+    std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+    const auto received = std::chrono::seconds(stamp.tv_sec) + std::chrono::nanoseconds(stamp.tv_nsec);
+    const auto ago = std::chrono::system_clock::now().time_since_epoch() - received;
+    if (ago >= std::chrono::nanoseconds(0) && ago < std::chrono::minutes(1))
+      return now - std::chrono::duration_cast<RequestArrival::Clock::duration>(ago);
+  }
+  return now;
+}
+
 bool waitFor(int fd, short events, time_t seconds, time_t microseconds) {
   pollfd item{fd, events, 0};
   const int timeout = static_cast<int>(seconds * 1000 + microseconds / 1000);
@@ -80,7 +95,7 @@ struct EventServer::Connection {
   bool receive(bool wait, time_t seconds, time_t microseconds) {
     for (;;) {
       char chunk[kReadChunk];
-      alignas(cmsghdr) char control[receive_stamps::kControlSize];
+      alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
       iovec piece{chunk, sizeof chunk};
       msghdr message{};
       message.msg_iov = &piece;
@@ -90,7 +105,7 @@ struct EventServer::Connection {
       const ssize_t got = ::recvmsg(fd, &message, 0);
       if (got > 0) {
         in.append(chunk, static_cast<std::size_t>(got));
-        lastReceived = receive_stamps::receivedAt(message).value_or(RequestArrival::Clock::now());
+        lastReceived = receivedAt(message);
         lastActive = nowMs();
         return true;
       }
@@ -231,6 +246,8 @@ bool EventServer::process_and_close_socket(socket_t sock) {
   auto connection = std::make_unique<Connection>();
   connection->fd = sock;
   fcntl(sock, F_SETFL, fcntl(sock, F_GETFL) | O_NONBLOCK);
+  const int stamped = 1;
+  setsockopt(sock, SOL_SOCKET, SO_TIMESTAMPNS, &stamped, sizeof stamped);
   addressOf(sock, true, connection->remoteIp, connection->remotePort);
   addressOf(sock, false, connection->localIp, connection->localPort);
   {

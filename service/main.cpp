@@ -4,7 +4,6 @@
 #include "database.h"
 #include "demo_seed.h"
 #include "event_server.h"
-#include "receive_stamps.h"
 #include "server_options.h"
 #include "web_service.h"
 
@@ -102,15 +101,11 @@ int serve(const ServerOptions& options) {
   // in pieces (over TLS, or a download's) waits for the client's delayed ACK, about 40 ms.
   server->set_tcp_nodelay(true);
   int listeningSocket = -1;
-  server->set_socket_options([&listeningSocket, tls](socket_t sock) {
+  server->set_socket_options([&listeningSocket](socket_t sock) {
     // SO_REUSEADDR only: the library's default SO_REUSEPORT would let a second service start on
     // the same port and silently share its requests.
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    // The plain server times each request from its arrival at the socket. Asked here, the kernel
-    // stamps from the start and for as long as the service listens: asked per connection, it
-    // would turn stamping on only a moment after the first one, and off whenever the last closed.
-    if (!tls) receive_stamps::enable(sock);
     if (listeningSocket < 0) listeningSocket = sock;
   });
 
