@@ -40,7 +40,7 @@ BooksRepository::BooksRepository(QString serviceHost, EncryptedStore& store, Sho
 QUrl BooksRepository::adresa(const QString& path) const { return QUrl(serviceHost_ + path); }
 
 QString BooksRepository::katalogUri(const QString& login, const QString& password) const {
-    return serviceHost_ + "/bookreader/get-books/?login=" + encoded(login) + "&pass=" + encoded(password)
+    return serviceHost_ + katalogShlyakh + "/?login=" + encoded(login) + "&pass=" + encoded(password)
            + "&imei=" + encoded(deviceKey_) + "&os=" + encoded(operatingSystemText());
 }
 

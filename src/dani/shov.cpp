@@ -40,9 +40,17 @@ QString Shov::legacyCopyPath(const QString& url) const {
     return cacheDir + "/eskizy/" + copyName(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256));
 }
 
+bool Shov::zavzhdyZanovo(const QString& url) {
+    if (url.contains(QLatin1String("books.php"))) return true;
+    QString path = QUrl(url).path(QUrl::FullyDecoded);
+    while (path.endsWith('/')) path.chop(1);
+    return path.endsWith(QLatin1String(katalogShlyakh));
+}
+
 QFuture<QByteArray> Shov::dai(const QString& url, const Hodytsia& hodytsia) {
+    const bool zanovo = zavzhdyZanovo(url);
     const auto known = karta.constFind(url);
-    if (known != karta.constEnd() && !url.contains("books.php")) return QtFuture::makeReadyFuture(*known);
+    if (known != karta.constEnd() && !zanovo) return QtFuture::makeReadyFuture(*known);
 
     QDir().mkpath(cacheDir + "/eskizy");
     const QString copyPath = diskCopyPath(url);
@@ -52,7 +60,7 @@ QFuture<QByteArray> Shov::dai(const QString& url, const Hodytsia& hodytsia) {
     QFile::remove(legacyCopyPath(url));
     auto promise = std::make_shared<QPromise<QByteArray>>();
     promise->start();
-    http.get(QUrl(url)).then(this, [this, url, copyPath, promise, hodytsia](QFuture<QByteArray> fetched) {
+    http.get(QUrl(url)).then(this, [this, url, zanovo, copyPath, promise, hodytsia](QFuture<QByteArray> fetched) {
         QByteArray bytes;
         bool fresh = false;
         try {
@@ -76,8 +84,9 @@ QFuture<QByteArray> Shov::dai(const QString& url, const Hodytsia& hodytsia) {
             }
             bytes = copy.readAll();
         }
-        // Only a fresh answer is kept for the run; after a failure the next request asks again.
-        if (fresh) karta.insert(url, bytes);
+        // Only a fresh answer is kept for the run, and only where it may answer again; after a
+        // failure the next request asks again.
+        if (fresh && !zanovo) karta.insert(url, bytes);
         promise->addResult(bytes);
         promise->finish();
     });

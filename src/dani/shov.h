@@ -1,6 +1,7 @@
 #pragma once
-// `Shov` fetches a URL's bytes and keeps them: in memory for the whole run, and on disk (below
-// the cache folder, in "eskizy") so that the catalogue and the covers show without a network.
+// `Shov` fetches a URL's bytes and keeps them: in memory for the whole run (but the catalogue's,
+// which change while the app runs), and on disk (below the cache folder, in "eskizy") so that
+// the catalogue and the covers show without a network.
 // A disk copy is named by a keyed digest of its URL (the URL of a catalogue carries the
 // password), with a key of this device that never leaves the encrypted store.
 #include <QByteArray>
@@ -13,6 +14,9 @@
 class EncryptedStore;
 class HttpClient;
 
+// The path of the catalogue request below the service host.
+inline constexpr char katalogShlyakh[] = "/bookreader/get-books";
+
 class Shov : public QObject {
     Q_OBJECT
 public:
@@ -23,8 +27,8 @@ public:
     // Whether fetched bytes are an answer worth keeping.
     using Hodytsia = std::function<bool(const QByteArray&)>;
 
-    // The bytes of `url`: from memory when fetched before in this run (never for "books.php"
-    // addresses), else from the network, else from the disk copy. Fails with HttpError
+    // The bytes of `url`: from memory when fetched before in this run (never for the addresses
+    // `zavzhdyZanovo` names), else from the network, else from the disk copy. Fails with HttpError
     // ("The first start requires Internet connection. \n" + the fetch error) when none has them.
     // Fetched bytes that `hodytsia` refuses (a page of a captive portal instead of the catalogue)
     // never replace the disk copy; the copy is given instead while there is one.
@@ -32,6 +36,11 @@ public:
 
     // Where the disk copy of `url` lives.
     QString diskCopyPath(const QString& url) const;
+
+    // Whether `url` goes to the network on every request: the catalogue (its path, whatever the
+    // service host and the query), whose collections and homework change while the app runs,
+    // and any address holding "books.php".
+    static bool zavzhdyZanovo(const QString& url);
 
 private:
     // The name copies had before they were keyed; a copy found there moves to its keyed name.
