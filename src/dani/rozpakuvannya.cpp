@@ -1,9 +1,13 @@
 #include "dani/rozpakuvannya.h"
 
+#include "gra/faily_paketu.h"
+
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <QStringList>
 #include <zip.h>
 
 namespace {
@@ -62,24 +66,81 @@ bool isLink(zip_t* archive, zip_uint64_t index) {
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & typeMask) == linkType;
 }
 
-// The entry's path below `root`, or empty when it must not be written there.
-QString resolve(const QString& root, QString name) {
-    name.replace('\\', '/');
-    if (name.startsWith('/') || QDir::isAbsolutePath(name) || (name.size() > 1 && name[1] == ':')) return {};
-    const QString path = QDir::cleanPath(root + '/' + name);
-    if (!path.startsWith(root + '/')) return {};
-    return path;
+// Where entry `index` goes below the package folder, or why it is not installed.
+ZapysArxivu zapys(zip_t* archive, zip_uint64_t index) {
+    const char* rawName = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    if (!rawName)
+        throw ArchiveError("Cannot read entry " + QString::number(index) + ": " + zipErrorText(zip_get_error(archive)));
+    ZapysArxivu entry;
+    entry.index = index;
+    entry.name = QString::fromUtf8(rawName);
+    entry.folder = entry.name.endsWith('/');
+    const auto inside = entry.name.startsWith('/') ? std::nullopt : vnutrishniiShlyakh(entry.name);
+    if (entry.name.isEmpty())
+        entry.propusk = "the entry has no name";
+    else if (isLink(archive, index))
+        entry.propusk = "the entry is a link";
+    else if (entry.name.contains('\\'))
+        entry.propusk = "the entry's name holds a backslash, which is no separator in an archive";
+    else if (!inside)
+        entry.propusk = "the entry leads outside the package";
+    else
+        entry.path = inside->mid(1);
+    return entry;
 }
 
-// Writes an entry's bytes, or for a scene entry ("html_file") only its SVG markup: from the
-// first "s" on behind one "<", without the last 6 bytes. Works chunk by chunk.
-class EntryWriter {
+constexpr qsizetype maxPieceBytes = 255;  // what file systems take for one name
+constexpr qsizetype maxPathBytes = 1024;
+
+// The paths an unpack has given, as a tree of their pieces: a path is a file or a folder, never
+// both, and there are no more of them than the bounds allow.
+class Paths {
 public:
-    EntryWriter(QFile& file, bool sceneTrim, Budget& budget) : file(file), sceneTrim(sceneTrim), budget(budget) {}
+    explicit Paths(const MezhiRozpakovky& mezhi) : mezhi(mezhi) {}
+
+    void add(const ZapysArxivu& entry) {
+        const QString what = entry.folder ? "folder " : "file ";
+        if (entry.path.toUtf8().size() > maxPathBytes)
+            throw ArchiveError("Cannot create " + what + entry.path + ": the path is longer than "
+                               + QString::number(maxPathBytes) + " bytes");
+        const QStringList pieces = entry.path.split('/');
+        int parent = 0;
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (pieces[i].toUtf8().size() > maxPieceBytes)
+                throw ArchiveError("Cannot create " + what + entry.path + ": a name is longer than "
+                                   + QString::number(maxPieceBytes) + " bytes");
+            const bool folder = entry.folder || i + 1 < pieces.size();
+            auto found = ids.constFind({parent, pieces[i]});
+            if (found == ids.cend()) {
+                if (qint64(folders.size()) > mezhi.maxEntries)
+                    throw ArchiveError("The package holds more than " + QString::number(mezhi.maxEntries)
+                                       + " files and folders; refused.");
+                found = ids.insert({parent, pieces[i]}, int(folders.size()));
+                folders.push_back(folder);
+            } else if (folders[size_t(*found)] != folder) {
+                throw ArchiveError("Cannot create " + what + entry.path + ": "
+                                   + QStringList(pieces.mid(0, i + 1)).join('/') + " is "
+                                   + (folder ? "a file" : "a folder"));
+            }
+            parent = *found;
+        }
+    }
+
+private:
+    const MezhiRozpakovky& mezhi;
+    QHash<std::pair<int, QString>, int> ids;  // (parent, piece) → path
+    std::vector<bool> folders{true};          // by path; 0 is the package folder
+};
+
+// Hands on an entry's bytes, or for a scene entry only its SVG markup: from the first "s" on
+// behind one "<", without the last 6 bytes. Works chunk by chunk.
+class SceneTrim {
+public:
+    SceneTrim(bool scene, const PryimachBaitiv& pryimach) : scene(scene), pryimach(pryimach) {}
 
     void write(const char* data, qsizetype size) {
-        if (!sceneTrim) {
-            put(data, size);
+        if (!scene) {
+            pryimach(data, size);
             return;
         }
         if (!markupStarted) {
@@ -92,25 +153,19 @@ public:
         }
         held.append(data, size);
         if (held.size() > trimmedTail) {
-            put(held.constData(), held.size() - trimmedTail);
+            pryimach(held.constData(), held.size() - trimmedTail);
             held.remove(0, held.size() - trimmedTail);
         }
     }
 
-    void finish(const QString& name) {
-        if (sceneTrim && (!markupStarted || held.size() < trimmedTail))
+    void finish(const QString& name) const {
+        if (scene && (!markupStarted || held.size() < trimmedTail))
             throw ArchiveError("Cannot trim " + name + ": fewer than 6 bytes to drop");
     }
 
 private:
-    void put(const char* data, qsizetype size) {
-        budget.bytes(size);
-        if (file.write(data, size) != size) throw ArchiveError("Cannot write file " + file.fileName());
-    }
-
-    QFile& file;
-    bool sceneTrim;
-    Budget& budget;
+    bool scene;
+    const PryimachBaitiv& pryimach;
     bool markupStarted = false;
     QByteArray held;  // the bytes that may still be the last 6
 };
@@ -119,22 +174,36 @@ struct ZipFileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-void writeEntry(zip_t* archive, zip_uint64_t index, const QString& name, const QString& path, QByteArray& buffer,
-                Budget& budget) {
-    std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(archive, index, 0));
-    if (!entry) throw ArchiveError("Cannot read entry " + name + ": " + zipErrorText(zip_get_error(archive)));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw ArchiveError("Cannot create file " + path);
-    EntryWriter writer(file, name.contains("html_file"), budget);
-    for (;;) {
-        const zip_int64_t read = zip_fread(entry.get(), buffer.data(), zip_uint64_t(buffer.size()));
-        if (read < 0) throw ArchiveError("Cannot read entry " + name + ": " + zipErrorText(zip_file_get_error(entry.get())));
-        if (read == 0) break;
-        writer.write(buffer.constData(), qsizetype(read));
+// Writes the files an unpack hands on below `root`.
+class FolderWriter : public PryimachRozpakovky {
+public:
+    explicit FolderWriter(QString root) : root(std::move(root)) {}
+
+    void propushcheno(const ZapysArxivu&) override {}
+    void teka(const ZapysArxivu& entry) override { makeFolder(root + '/' + entry.path); }
+    PryimachBaitiv fail(const ZapysArxivu& entry) override {
+        const QString path = root + '/' + entry.path;
+        makeFolder(path.left(path.lastIndexOf('/')));
+        file.close();
+        file.setFileName(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            throw ArchiveError("Cannot create file " + path);
+        return [this](const char* data, qsizetype size) {
+            if (file.write(data, size) != size) throw ArchiveError("Cannot write file " + file.fileName());
+        };
     }
-    writer.finish(name);
-}
+
+private:
+    void makeFolder(const QString& path) {
+        if (madeFolders.contains(path)) return;
+        if (!QDir().mkpath(path)) throw ArchiveError("Cannot create folder " + path);
+        madeFolders.insert(path);
+    }
+
+    QString root;
+    QSet<QString> madeFolders;
+    QFile file;
+};
 }  // namespace
 
 void ZipArchive::Close::operator()(zip* archive) const { zip_discard(archive); }
@@ -174,32 +243,48 @@ ZipArchive ZipArchive::fromBytes(const QByteArray& bytes) {
     return result;
 }
 
-void rozpakyiArxiv(const ZipArchive& archive, const QString& folder, const MezhiRozpakovky& mezhi) {
-    zip_t* zip = archive.handle();
-    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
-    QSet<QString> madeFolders;
-    auto makeFolder = [&](const QString& path) {
-        if (madeFolders.contains(path)) return;
-        QDir().mkpath(path);
-        madeFolders.insert(path);
-    };
+void chytatyZapys(const ZipArchive& archive, const ZapysArxivu& entry, const PryimachBaitiv& pryimach) {
+    std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive.handle(), entry.index, 0));
+    if (!file)
+        throw ArchiveError("Cannot read entry " + entry.name + ": " + zipErrorText(zip_get_error(archive.handle())));
+    SceneTrim trim(entry.scena(), pryimach);
     QByteArray buffer(chunkSize, Qt::Uninitialized);
+    for (;;) {
+        const zip_int64_t read = zip_fread(file.get(), buffer.data(), zip_uint64_t(buffer.size()));
+        if (read < 0)
+            throw ArchiveError("Cannot read entry " + entry.name + ": " + zipErrorText(zip_file_get_error(file.get())));
+        if (read == 0) break;
+        trim.write(buffer.constData(), qsizetype(read));
+    }
+    trim.finish(entry.name);
+}
+
+void rozpakuvaty(const ZipArchive& archive, const MezhiRozpakovky& mezhi, PryimachRozpakovky& pryimach) {
+    zip_t* zip = archive.handle();
     const zip_int64_t count = zip_get_num_entries(zip, 0);
     Budget budget(mezhi);
     budget.declared(zip, count);
+    Paths paths(mezhi);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const auto index = zip_uint64_t(i);
-        const char* rawName = zip_get_name(zip, index, ZIP_FL_ENC_GUESS);
-        if (!rawName) throw ArchiveError("Cannot read entry " + QString::number(i) + ": " + zipErrorText(zip_get_error(zip)));
-        const QString name = QString::fromUtf8(rawName);
-        if (name.isEmpty() || isLink(zip, index)) continue;
-        const QString path = resolve(root, name);
-        if (path.isEmpty()) continue;
-        if (name.endsWith('/')) {
-            makeFolder(path);
+        const ZapysArxivu entry = zapys(zip, zip_uint64_t(i));
+        if (!entry.propusk.isEmpty()) {
+            pryimach.propushcheno(entry);
             continue;
         }
-        makeFolder(path.left(path.lastIndexOf('/')));
-        writeEntry(zip, index, name, path, buffer, budget);
+        paths.add(entry);
+        if (entry.folder) {
+            pryimach.teka(entry);
+            continue;
+        }
+        const PryimachBaitiv bytes = pryimach.fail(entry);
+        chytatyZapys(archive, entry, [&](const char* data, qsizetype size) {
+            budget.bytes(size);
+            bytes(data, size);
+        });
     }
+}
+
+void rozpakyiArxiv(const ZipArchive& archive, const QString& folder, const MezhiRozpakovky& mezhi) {
+    FolderWriter writer(QDir::cleanPath(QDir(folder).absolutePath()));
+    rozpakuvaty(archive, mezhi, writer);
 }

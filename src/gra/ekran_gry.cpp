@@ -1,5 +1,6 @@
 #include "ekran_gry.h"
 
+#include "faily_paketu.h"
 #include "koordynaty.h"
 #include "scena.h"
 
@@ -145,7 +146,7 @@ void EkranGry::pokaz_variantu() {
         const QString t = daiShablon();
         const bool animation = jeShablonAnimacii(t);
         const QString file = failScenu(variant, task);
-        ScenaAboPomylka loaded = zavantazhytyScenu(materials + file, animation);
+        ScenaAboPomylka loaded = zavantazhytyScenu(materials, file, animation);
         if (!loaded.scena) {
             nePokazano(file + QStringLiteral(": ") + loaded.pomylka);
             return;
@@ -277,8 +278,8 @@ void EkranGry::ozvu4ka(const QString& id) {
     const pugi::xml_node element = sceneData_->xmlMapId.value(id);
     const pugi::xml_attribute sound = element.attribute("data-correctsound");
     if (!sound) return;
-    const QString path = shlyakhAudio(materials, QString::fromUtf8(sound.value()));
-    vNaratsiyu([&](Progravach& p) { p.play(path); });
+    const auto path = ozvu4kaPaketu(materials, QString::fromUtf8(sound.value()));
+    if (path) vNaratsiyu([&](Progravach& p) { p.play(*path); });
 }
 
 void EkranGry::startZvuk(const QVariant& leadIn) {
@@ -358,8 +359,8 @@ QVariantList EkranGry::zadachi() const {
             item[QStringLiteral("shablon")] = task.masterTemplateName();
             item[QStringLiteral("id")] = id;
             item[QStringLiteral("domashnye")] = opcii_getInt(k + QStringLiteral("home") + id).has_value();
-            if (preview)
-                item[QStringLiteral("preview")] = adresaZobrazhennya(QUrl::fromLocalFile(materials + *preview).toString());
+            if (const auto file = preview ? failPaketu(materials, *preview) : std::nullopt)
+                item[QStringLiteral("preview")] = adresaZobrazhennya(QUrl::fromLocalFile(*file).toString());
         } catch (const OpysError& e) {
             qWarning() << "EkranGry:" << e.message();
         }

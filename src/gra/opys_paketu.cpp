@@ -1,5 +1,7 @@
 #include "opys_paketu.h"
 
+#include "faily_paketu.h"
+
 #include <QFile>
 #include <algorithm>
 
@@ -142,12 +144,19 @@ OpysPaketu OpysPaketu::fromJson(const QByteArray& text, const QString& fileLabel
     return OpysPaketu(JsonVuzol(std::move(document), root, fileLabel, {}));
 }
 
-OpysPaketu OpysPaketu::fromMaterials(const QString& materialsFolder) {
-    const QString path = materialsFolder + QStringLiteral("/tutorialu.json");
-    QFile file(path);
+QByteArray OpysPaketu::tekstZMaterials(const QString& materialsFolder) {
+    const QString label = materialsFolder + QStringLiteral("/tutorialu.json");
+    const auto path = failPaketu(materialsFolder, QStringLiteral("/tutorialu.json"));
+    if (!path)
+        throw OpysError(label + QStringLiteral(": leads outside the package"));
+    QFile file(*path);
     if (!file.open(QIODevice::ReadOnly))
-        throw OpysError(path + QStringLiteral(": cannot be read"));
-    return fromJson(file.readAll(), path);
+        throw OpysError(label + QStringLiteral(": cannot be read"));
+    return file.readAll();
+}
+
+OpysPaketu OpysPaketu::fromMaterials(const QString& materialsFolder) {
+    return fromJson(tekstZMaterials(materialsFolder), materialsFolder + QStringLiteral("/tutorialu.json"));
 }
 
 std::vector<Tema> OpysPaketu::topics() const {

@@ -92,6 +92,8 @@ private:
 class OpysPaketu {
 public:
     static OpysPaketu fromJson(const QByteArray& text, const QString& fileLabel = QStringLiteral("tutorialu.json"));
+    // The text of M + "/tutorialu.json"; OpysError when it cannot be read or leads outside M.
+    static QByteArray tekstZMaterials(const QString& materialsFolder);
     // Reads M + "/tutorialu.json".
     static OpysPaketu fromMaterials(const QString& materialsFolder);
 

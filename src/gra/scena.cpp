@@ -1,5 +1,7 @@
 #include "scena.h"
 
+#include "faily_paketu.h"
+
 #include <QFile>
 #include <QStringDecoder>
 #include <sstream>
@@ -51,8 +53,11 @@ ScenaAboPomylka zavantazhytyScenuZTekstu(const QString& text, bool animation) {
     return {std::move(scena), {}};
 }
 
-ScenaAboPomylka zavantazhytyScenu(const QString& filePath, bool animation) {
-    QFile file(filePath);
+ScenaAboPomylka zavantazhytyScenu(const QString& materials, const QString& path, bool animation) {
+    const auto filePath = failPaketu(materials, path);
+    if (!filePath)
+        return {std::nullopt, QStringLiteral("leads outside the package")};
+    QFile file(*filePath);
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, QStringLiteral("cannot be read")};
     QStringDecoder decoder(QStringDecoder::Utf8);

@@ -28,7 +28,8 @@ void vidfiltruvatyMovu(pugi::xml_document& document);
 
 // The scene text after loading; animation scenes only get the fill-opacity rewrite.
 ScenaAboPomylka zavantazhytyScenuZTekstu(const QString& text, bool animation);
-ScenaAboPomylka zavantazhytyScenu(const QString& filePath, bool animation);
+// The scene file M + `path` (through failPaketu: a path leading outside M is not read).
+ScenaAboPomylka zavantazhytyScenu(const QString& materials, const QString& path, bool animation);
 
 // The XML parse options scenes are read with (whitespace and comments kept, so the text written
 // back is the text read, less what was removed).

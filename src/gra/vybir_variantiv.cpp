@@ -1,5 +1,7 @@
 #include "vybir_variantiv.h"
 
+#include "faily_paketu.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <map>
@@ -78,18 +80,14 @@ QString failScenu(const Varyant& variant, const Zavdannya& task) {
     return variant.html();
 }
 
-QString shlyakhAudio(const QString& materialsFolder, const QString& name) {
-    return materialsFolder + QStringLiteral("/storage/audio/") + name + QStringLiteral("_ukr.mp3");
-}
-
 std::optional<QString> daiShlyakhOzvu4ky(const QString& materialsFolder, const Varyant& variant,
                                          const Zavdannya& task, bool pershaScena) {
     const QString own = variant.variantAudiofile();
     if (!own.isEmpty())
-        return shlyakhAudio(materialsFolder, own);
+        return ozvu4kaPaketu(materialsFolder, own);
     const QString taskNarration = task.taskAudiofile();
     if (!taskNarration.isEmpty() && pershaScena)
-        return shlyakhAudio(materialsFolder, taskNarration);
+        return ozvu4kaPaketu(materialsFolder, taskNarration);
     return std::nullopt;
 }
 

@@ -33,10 +33,8 @@ bool jePershaScena(const VybraniVarianty& chosen, int indeks);
 // for "html".
 QString failScenu(const Varyant& variant, const Zavdannya& task);
 
-// M + "/storage/audio/" + name + "_ukr.mp3".
-QString shlyakhAudio(const QString& materialsFolder, const QString& name);
-
-// The narration of a scene: its own, else the task's on the first scene, else none.
+// The narration of a scene (ozvu4kaPaketu): its own, else the task's on the first scene, else none;
+// none as well when it leads outside M.
 std::optional<QString> daiShlyakhOzvu4ky(const QString& materialsFolder, const Varyant& variant,
                                          const Zavdannya& task, bool pershaScena);
 

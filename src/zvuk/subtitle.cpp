@@ -79,12 +79,16 @@ std::optional<QList<Subtitle>> parseCues(const QStringList& lines) {
 
 }  // namespace
 
-QList<Subtitle> parseSubtitles(const QString& path) {
-    QString cuePath = path;
+QString subtitlePathOf(const QString& narrationPath) {
+    QString cuePath = narrationPath;
     const qsizetype mp3 = cuePath.indexOf(QStringLiteral(".mp3"));
     if (mp3 >= 0)
         cuePath.replace(mp3, 4, QStringLiteral(".srt"));
-    QFile file(cuePath);
+    return cuePath;
+}
+
+QList<Subtitle> parseSubtitles(const QString& path) {
+    QFile file(subtitlePathOf(path));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return parseSubtitleBytes(file.readAll());

@@ -11,8 +11,10 @@ struct Subtitle {
     bool operator==(const Subtitle&) const = default;
 };
 
-// Reads the cues of the narration at `path` (its first ".mp3" becomes ".srt"). Any fault in the
-// file gives no cues at all.
+// Where the cues of the narration at `narrationPath` lie: its first ".mp3" becomes ".srt".
+QString subtitlePathOf(const QString& narrationPath);
+// Reads the cues of the narration at `path` (from subtitlePathOf). Any fault in the file gives no
+// cues at all.
 QList<Subtitle> parseSubtitles(const QString& path);
 // The same for the bytes of a cue file.
 QList<Subtitle> parseSubtitleBytes(const QByteArray& bytes);

@@ -152,7 +152,7 @@ TEST_P(DemoPaket, InstallsAndPlaysFromItsDescription)
                 const bool animation = shablon.contains(QLatin1String("anim"));
                 const QString file = animation ? *v.audioUkr() : v.html();
                 EXPECT_TRUE(audio(v.variantAudiofile()));
-                const ScenaAboPomylka loaded = zavantazhytyScenu(m + file, animation);
+                const ScenaAboPomylka loaded = zavantazhytyScenu(m, file, animation);
                 ASSERT_TRUE(loaded.scena) << file.toStdString() << ": " << loaded.pomylka.toStdString();
                 if (animation)
                     continue;

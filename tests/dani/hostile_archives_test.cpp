@@ -111,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileArchive{"dot_dot", storedZipBytes(packageWith({{"../escaped.txt", "x"}, {"materials/../../escaped.txt", "x"},
                                                               {"materials/../kept.txt", "kept"}})),
                        mezhiPaketa, nullptr, {{"kept.txt", "kept"}}},
+        // A backslash is no separator in a zip name: such entries are not installed.
         HostileArchive{"backslashes", storedZipBytes(packageWith({{"..\\escaped.txt", "x"}, {"materials\\..\\..\\escaped.txt", "x"},
-                                                                  {"materials\\inner.txt", "inner"}})),
-                       mezhiPaketa, nullptr, {{"materials/inner.txt", "inner"}}},
+                                                                  {"materials\\inner.txt", "inner"}}))},
         HostileArchive{"absolute", storedZipBytes(packageWith({{"/tmp/brinzola-escaped.txt", "x"}, {"C:/escaped.txt", "x"},
                                                                {"C:\\escaped.txt", "x"}, {"\\\\host\\share\\escaped.txt", "x"}}))},
         // A link is never made, so the entry after it writes into a plain folder below the package.

@@ -65,12 +65,12 @@ TEST(ZavantazhytyScenu, ReportsFilesThatAreNotWellFormedOrUnreadable) {
     EXPECT_TRUE(zavantazhytyScenuZTekstu("<svg><g></svg>", false).pomylka.startsWith("not well-formed XML"));
     EXPECT_FALSE(zavantazhytyScenuZTekstu("", false).scena);
     QTemporaryDir dir;
-    EXPECT_EQ(zavantazhytyScenu(dir.filePath("absent_html_file.html"), false).pomylka, "cannot be read");
+    EXPECT_EQ(zavantazhytyScenu(dir.path(), "/absent_html_file.html", false).pomylka, "cannot be read");
     QFile file(dir.filePath("1_1_html_file.html"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(scene);
     file.close();
-    EXPECT_EQ(zavantazhytyScenu(file.fileName(), false).scena->ids.size(), 3);
+    EXPECT_EQ(zavantazhytyScenu(dir.path(), "/1_1_html_file.html", false).scena->ids.size(), 3);
 }
 
 struct CoordinatesCase {

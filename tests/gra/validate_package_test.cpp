@@ -1,5 +1,6 @@
 // The package validator on a good package and on copies of it broken in each way it checks.
 #include "dzherelo_paketu.h"
+#include "gra/faily_paketu.h"
 #include "perevirka_paketu.h"
 #include "test_dirs.h"
 
@@ -275,9 +276,7 @@ TEST(ValidatePackage, ReadsTheArchiveAsInstallationUnpacksIt) {
     EXPECT_EQ(source->read("/html/5_1_1_html_file.html"), chooseCorrect);
 }
 
-TEST(ValidatePackage, UnwrapsSceneEntriesLikeInstallation) {
-    EXPECT_EQ(obrizatyHtmlFile("<html><svg/>123456"), "<svg/>");
-    EXPECT_EQ(obrizatyHtmlFile("abc"), std::nullopt);
+TEST(ValidatePackage, PathsInsideThePackageAreMadePlain) {
     EXPECT_EQ(vnutrishniiShlyakh("/a/./b/../c.svg"), "/a/c.svg");
     EXPECT_EQ(vnutrishniiShlyakh("/a/../../c.svg"), std::nullopt);
 }

@@ -14,7 +14,7 @@
 namespace {
 
 DaniScenyPtr zavantazhyty(const QString& file, std::optional<QStringList> kroky = std::nullopt) {
-    ScenaAboPomylka loaded = zavantazhytyScenu(testdirs::fixture("gra_player/materials/sceny/" + file), false);
+    ScenaAboPomylka loaded = zavantazhytyScenu(testdirs::fixture("gra_player/materials"), "/sceny/" + file, false);
     EXPECT_TRUE(loaded.scena) << loaded.pomylka.toStdString();
     auto dani = std::make_shared<DaniSceny>();
     dani->tekst = loaded.scena->tekst;

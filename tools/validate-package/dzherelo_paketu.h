@@ -1,37 +1,37 @@
 #pragma once
 // Where a package's files are read from: an installed package folder, or the zip archive as the
-// service serves it (scene entries trimmed as installation trims them). Paths are relative to the
-// materials folder and begin with "/", as the description writes them.
+// service serves it, read as installation reads it. Paths are relative to the materials folder and
+// begin with "/", as the description writes them.
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <optional>
 
+// The most of one file the check reads; a file larger than this is reported and not checked.
+inline constexpr qsizetype najbilshyiFail = qsizetype(16) << 20;
+
 class DzhereloPaketu {
 public:
     virtual ~DzhereloPaketu() = default;
 
-    // The file's bytes; none when it is missing or the path leads outside the materials folder.
+    // The file's bytes; none when it is missing, leads outside the materials folder or is larger
+    // than najbilshyiFail (then a problem of the container says so).
     virtual std::optional<QByteArray> read(const QString& path) const = 0;
-    bool exists(const QString& path) const { return read(path).has_value(); }
+    // Whether the file is there, without reading it.
+    virtual bool exists(const QString& path) const = 0;
+    // Whether the path leads outside the materials folder (in a folder: through links as well).
+    virtual bool leadsOutside(const QString& path) const = 0;
     // How problems name the file, e.g. "materials/html/1_1_html_file.html".
     QString label(const QString& path) const { return QStringLiteral("materials") + path; }
-    // Problems of the container itself (entries installation would refuse or fail on).
+    // Problems of the container itself: entries installation skips or fails on, files too large.
     const QStringList& containerProblems() const { return problems; }
 
     // Opens DIR (the package folder holding "materials", or the materials folder) or an archive.
     static std::unique_ptr<DzhereloPaketu> open(const QString& dirOrZip, QString* error);
 
 protected:
-    QStringList problems;
+    void tooLarge(const QString& path) const;
+
+    mutable QStringList problems;
 };
-
-// The trimming installation applies to scene entries: from the first "s" on, behind a "<",
-// without the last 6 bytes; none when fewer than 6 bytes are left to drop.
-std::optional<QByteArray> obrizatyHtmlFile(const QByteArray& bytes);
-
-// A path below the materials folder that stays inside it, without "." and ".." pieces; none when
-// it would leave the folder.
-std::optional<QString> vnutrishniiShlyakh(const QString& path);

@@ -66,19 +66,10 @@ public:
     Perevirka(const DzhereloPaketu& source, const SvgCheck& svgCheck) : source(source), svgCheck(svgCheck) {}
 
     std::vector<Vada> run() {
+        checkContents();
+        // Last: reading the files may have found some too large to check.
         for (const QString& problem : source.containerProblems())
             add(QStringLiteral("archive"), {}, problem);
-        const auto json = source.read(description);
-        if (!json) {
-            add(source.label(description), {}, QStringLiteral("missing"));
-            return found;
-        }
-        try {
-            const OpysPaketu opys = OpysPaketu::fromJson(*json, source.label(description));
-            checkDescription(opys);
-        } catch (const OpysError& error) {
-            addError(error);
-        }
         return found;
     }
 
@@ -89,6 +80,21 @@ private:
     void note(const QString& file, const QString& element, const QString& message) {
         add(file, element, message, false);
     }
+    void checkContents() {
+        const auto json = source.read(description);
+        if (!json) {
+            if (!source.exists(description))
+                add(source.label(description), {}, QStringLiteral("missing"));
+            return;
+        }
+        try {
+            const OpysPaketu opys = OpysPaketu::fromJson(*json, source.label(description));
+            checkDescription(opys);
+        } catch (const OpysError& error) {
+            addError(error);
+        }
+    }
+
     // "file: where: problem" as the description reader words it.
     void addError(const OpysError& error) {
         const QString text = error.message();
@@ -114,7 +120,7 @@ private:
         if (!path.startsWith(u'/'))
             add(source.label(description), where.where(),
                 QStringLiteral("\"%1\" %2 should begin with \"/\"").arg(QString::fromUtf8(key), path));
-        else if (!vnutrishniiShlyakh(path))
+        else if (source.leadsOutside(path))
             add(source.label(description), where.where(),
                 QStringLiteral("\"%1\" %2 leads outside the package").arg(QString::fromUtf8(key), path));
         else if (!source.exists(path))
@@ -142,12 +148,15 @@ private:
                                        .arg(name, QLatin1String(effect)));
         }
         const QString mp3 = QStringLiteral("/storage/audio/") + name + QStringLiteral("_ukr.mp3");
+        const QString srt = subtitlePathOf(mp3);
+        if (source.leadsOutside(mp3) || source.leadsOutside(srt)) {
+            add(file, element, QStringLiteral("narration %1 leads outside the package").arg(name));
+            return;
+        }
         if (!source.exists(mp3)) {
             add(file, element, QStringLiteral("narration %1 is missing").arg(source.label(mp3)));
             return;
         }
-        QString srt = mp3;
-        srt.replace(srt.indexOf(QStringLiteral(".mp3")), 4, QStringLiteral(".srt"));
         const auto cues = source.read(srt);
         if (!cues)
             return;

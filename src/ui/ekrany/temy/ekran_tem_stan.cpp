@@ -2,6 +2,7 @@
 
 #include "dani/pakety.h"
 #include "dani/rezultaty.h"
+#include "gra/faily_paketu.h"
 #include "gra/koordynaty.h"
 #include "gra/opys_paketu.h"
 #include "platform/opcii.h"
@@ -23,8 +24,11 @@ QStringList ikonyZResursu(const QString& name) {
     return file.open(QIODevice::ReadOnly) ? rozibratyIkony(file.readAll()) : QStringList();
 }
 
-// A picture of the package as the image elements show it.
-QString kartynka(const QString& path) { return adresaZobrazhennya(QUrl::fromLocalFile(path).toString()); }
+// A picture of the package as the image elements show it; none for one leading outside the package.
+QString kartynka(const QString& materials, const QString& path) {
+    const auto file = failPaketu(materials, path);
+    return file ? adresaZobrazhennya(QUrl::fromLocalFile(*file).toString()) : QString();
+}
 }  // namespace
 
 EkranTemStan::EkranTemStan(QObject* parent) : QObject(parent) {
@@ -45,13 +49,8 @@ void EkranTemStan::setKod(int kod) {
 bool EkranTemStan::z4ytatyGru() {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     materials = tekaPaketu(cache, QString::number(kodZbirnyka)) + "/materials";
-    QFile file(materials + "/tutorialu.json");
-    if (!file.open(QIODevice::ReadOnly)) {
-        emit pomylka(file.fileName() + ": " + file.errorString());
-        return false;
-    }
-    opys = file.readAll();
     try {
+        opys = OpysPaketu::tekstZMaterials(materials);
         const OpysPaketu paket = OpysPaketu::fromJson(opys);
         const auto exit = z4ytatuKoordynaty(paket.exitButtonCoordinates());
         ui = {{"directory", materials},
@@ -91,14 +90,14 @@ QVariantList EkranTemStan::pobuduvatyTemy(bool zSerednimy) const {
             const bool homework = opcii_getInt(QString::number(kodZbirnyka) + "home" + QString::number(z.id())).has_value();
             kartky << QVariantMap{{"nomer", ++j},
                                   {"teoria", z.jePoyasnennyam()},
-                                  {"preview", z.preview() ? kartynka(materials + *z.preview()) : QString()},
+                                  {"preview", z.preview() ? kartynka(materials, *z.preview()) : QString()},
                                   {"mark", mark},
                                   {"domik", homework ? (mark < 2 ? 1 : 2) : 0},
                                   {"ikonka", ikonka(mark, z.jePoyasnennyam())}};
         }
         QVariantMap entry{{"nomer", tema.nomerText()},
                           {"title", tema.title()},
-                          {"ikona", kartynka(materials + tema.topicIcon())},
+                          {"ikona", kartynka(materials, tema.topicIcon())},
                           {"kartky", kartky},
                           {"index", index++}};
         if (zSerednimy) {
@@ -167,8 +166,8 @@ void EkranTemStan::ozvuchytyTemu(int tema) const {
     try {
         const auto topics = OpysPaketu::fromJson(opys).topics();
         if (tema < 0 || tema >= int(topics.size())) return;
-        if (Progravach* player = progravachOzvuchen())
-            player->play(materials + "/storage/audio/" + topics[tema].topicAudiofile() + "_ukr.mp3");
+        const auto narration = ozvu4kaPaketu(materials, topics[tema].topicAudiofile());
+        if (Progravach* player = progravachOzvuchen(); player && narration) player->play(*narration);
     } catch (const std::exception&) {
     }
 }
