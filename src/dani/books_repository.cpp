@@ -228,6 +228,7 @@ int zavershyZavdannya(int kod, int zavdannya, int pomylky, int sprobyNaPochatku)
     const int nova = ocinkaZaPomylky(pomylky);
     const int kept = std::max(stara, nova);
     if (stara < nova) booksRepository().vidpravResultat(kod, zavdannya, nova);
-    opcii_setInt(klyu4(kod, zavdannya), (sprobyNaPochatku + 1) * 10 + kept);
+    const int sproby = sprobyNaPochatku < maxSprob ? sprobyNaPochatku + 1 : maxSprob;
+    opcii_setInt(klyu4(kod, zavdannya), zapysRezultatu(sproby, kept));
     return kept;
 }

@@ -4,6 +4,7 @@
 #include "dani/json_text.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 using nlohmann::ordered_json;
 
@@ -52,7 +53,12 @@ std::optional<ResultsMap> ResultsMap::fromJson(const std::string& text) {
 namespace {
 ResultsMap* current = nullptr;
 
-int modulo10(int value) { return ((value % 10) + 10) % 10; }
+// The mark a stored value holds: its last digit when that is an earned mark, else no result.
+// A value that a broken store or service left (9, -13) must neither show nor block improvements.
+int ocinkaZnachennya(int value) {
+    const int mark = value % 10;
+    return value >= 0 && mark >= 2 && mark <= 4 ? mark : 1;
+}
 }  // namespace
 
 ResultsMap& store() {
@@ -81,13 +87,15 @@ bool opcii_setInt(const QString& key, int value) {
 
 int opcii_daiOcinka(int kod, int zavdannya) {
     const auto value = opcii_getInt(klyu4(kod, zavdannya));
-    return value ? modulo10(*value) : 1;
+    return value ? ocinkaZnachennya(*value) : 1;
 }
 
 int opcii_daiSprob(int kod, int zavdannya) {
     const auto value = opcii_getInt(klyu4(kod, zavdannya));
-    return value ? *value / 10 : 0;
+    return value ? std::clamp(*value / 10, 0, maxSprob) : 0;
 }
+
+int zapysRezultatu(int sproby, int ocinka) { return std::clamp(sproby, 0, maxSprob) * 10 + ocinka; }
 
 int ocinkaZaPomylky(int pomylky) { return pomylky <= 0 ? 4 : pomylky == 1 ? 3 : 2; }
 
@@ -100,7 +108,7 @@ ordered_json daiOcinkyZavdan(int kod, const ResultsMap& map) {
         if (!match.hasMatch()) continue;
         const QString digits = match.captured(1);
         const auto value = readInteger(map.value(klyu4(QString::number(kod), digits)).value_or(QString()));
-        tasks.push_back({{"task_ID", digits.toStdString()}, {"mark", std::to_string(modulo10(value.value_or(1)))}});
+        tasks.push_back({{"task_ID", digits.toStdString()}, {"mark", std::to_string(ocinkaZnachennya(value.value_or(1)))}});
     }
     return tasks;
 }
@@ -122,7 +130,7 @@ bool vlyityRezultaty(ResultsMap& map, const ordered_json& answer) {
                 map.insert(kod + "home" + zavdannya, textForm(*home));
             if (const auto mark = task.find("mark"); mark != task.end()) {
                 const auto ocinka = readInteger(textForm(*mark));
-                if (ocinka && *ocinka >= 2) map.insert(klyu4(kod, zavdannya), QString::number(*ocinka));
+                if (ocinka && *ocinka >= 2 && *ocinka <= 4) map.insert(klyu4(kod, zavdannya), QString::number(*ocinka));
             }
         }
     }

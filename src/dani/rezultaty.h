@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <optional>
 #include <nlohmann/json.hpp>
 
@@ -41,10 +42,17 @@ QString klyu4(int kod, int zavdannya);
 std::optional<int> opcii_getInt(const QString& key);
 // Stores `value` under `key` in `store` and saves the map (see BooksRepository::zberegtyRezultaty).
 bool opcii_setInt(const QString& key, int value);
-// The task's best mark: 1 without a result, else the stored value modulo 10.
+// The task's best mark: 1 without a result, else the stored value modulo 10 when that is an
+// earned mark (2 to 4); 1 for any other remainder and for a negative value.
 int opcii_daiOcinka(int kod, int zavdannya);
-// The task's finished runs: 0 without a result, else the stored value divided by 10.
+// The task's finished runs: 0 without a result, else the stored value divided by 10, never
+// below 0 nor above maxSprob.
 int opcii_daiSprob(int kod, int zavdannya);
+
+// The most runs a stored value counts, so that runs × 10 + mark always fits in an int.
+inline constexpr int maxSprob = (std::numeric_limits<int>::max() - 9) / 10;
+// The stored value of a result: runs (held within 0 and maxSprob) × 10 + mark.
+int zapysRezultatu(int sproby, int ocinka);
 
 // The mark of a finished run: 4 without mistakes, 3 with one, 2 with more.
 int ocinkaZaPomylky(int pomylky);
@@ -52,6 +60,6 @@ int ocinkaZaPomylky(int pomylky);
 // {"task_ID": ⟨task⟩, "mark": best mark as text} for every result of collection `kod` in `map`.
 nlohmann::ordered_json daiOcinkyZavdan(int kod, const ResultsMap& map);
 
-// Merges the service's copy of the results (an account check answer) into `map`. Tasks whose
-// "mark" is not an integer are skipped. Returns false (and changes nothing) without a "books" list.
+// Merges the service's copy of the results (an account check answer) into `map`. Only earned
+// marks (2 to 4) are taken; tasks whose "mark" is anything else are skipped. Returns false (and changes nothing) without a "books" list.
 bool vlyityRezultaty(ResultsMap& map, const nlohmann::ordered_json& answer);

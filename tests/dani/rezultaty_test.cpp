@@ -41,7 +41,11 @@ TEST_F(Results, MarkAndRunsFromTheStoredValue) {
         const char* stored;  // nullptr: no result
         int mark, runs;
     };
-    const Case table[] = {{nullptr, 1, 0}, {"34", 4, 3}, {"3", 3, 0}, {"abc", 1, 0}, {"2.5", 1, 0}, {"-13", 7, -1}};
+    // Values a broken store may hold read as no result and no runs, never as a mark beyond 4.
+    const Case table[] = {{nullptr, 1, 0}, {"34", 4, 3},   {"3", 3, 0},     {"abc", 1, 0},
+                          {"2.5", 1, 0},   {"-13", 1, 0},  {"-2", 1, 0},    {"9", 1, 0},
+                          {"17", 1, 1},    {"2147483647", 1, maxSprob},     {"2147483644", 4, maxSprob},
+                          {"-2147483648", 1, 0}};
     for (const Case& c : table) {
         map.clear();
         if (c.stored) map.insert(klyu4(5, 7), c.stored);
@@ -63,9 +67,22 @@ TEST_F(Results, FinishingATaskKeepsTheBestMarkAndCountsEveryRun) {
     EXPECT_EQ(map.value("5tt8"), "23");
 }
 
+TEST_F(Results, FinishingAfterAnyStoredValueKeepsAnEarnedMarkWithinTheRange) {
+    for (const char* stored : {"2147483647", "2147483644", "-2147483648", "9", "-13"}) {
+        map.insert(klyu4(5, 9), stored);
+        const int before = opcii_daiOcinka(5, 9);
+        const int mark = zavershyZavdannya(5, 9, 1, opcii_daiSprob(5, 9));
+        EXPECT_EQ(mark, std::max(3, before)) << stored;
+        EXPECT_EQ(opcii_daiOcinka(5, 9), mark) << stored;
+        EXPECT_GE(opcii_daiSprob(5, 9), 1) << stored;
+    }
+}
+
 TEST_F(Results, AccountCheckTextTakesOnlyTheCollectionsOwnKeys) {
-    fill({{"12tt1", "24"}, {"112tt5", "34"}, {"12tt2", "bad"}, {"12home1", "1"}, {"12tt", "3"}, {"12tt3x", "4"}, {"1212tt4", "4"}});
-    EXPECT_EQ(daiOcinkyZavdan(12, map), ordered_json::parse(R"([{"task_ID":"1","mark":"4"},{"task_ID":"2","mark":"1"}])"));
+    fill({{"12tt1", "24"}, {"112tt5", "34"}, {"12tt2", "bad"}, {"12home1", "1"}, {"12tt", "3"}, {"12tt3x", "4"}, {"1212tt4", "4"},
+          {"12tt6", "19"}});
+    EXPECT_EQ(daiOcinkyZavdan(12, map),
+              ordered_json::parse(R"([{"task_ID":"1","mark":"4"},{"task_ID":"2","mark":"1"},{"task_ID":"6","mark":"1"}])"));
     EXPECT_EQ(daiOcinkyZavdan(112, map), ordered_json::parse(R"([{"task_ID":"5","mark":"4"}])"));
     EXPECT_EQ(daiOcinkyZavdan(7, map), ordered_json::array());
 }
