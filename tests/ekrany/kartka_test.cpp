@@ -2,6 +2,7 @@
 #include "ui/ekrany/igor/kartka.h"
 #include "ui/ekrany/igor/karty_model.h"
 
+#include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
 #include "qt_printers.h"
 
@@ -47,32 +48,61 @@ TEST(Kartka, SignForATopicAndTaskSearch) {
     EXPECT_EQ(znakKartky("Math,1,1,3,2"), QString::fromUtf8("Тема 3, Завдання 2"));
 }
 
-// An answer that repeats the collections shown keeps their cards and refreshes what they show;
-// another list, or another search sign, builds the cards anew.
-TEST(KartyModel, TheSameCollectionsKeepTheirCards) {
-    const auto zbirnyk = [](int id, QString nazva) {
-        auto z = std::make_shared<Zbirnyk>();
-        z->id = id;
-        z->nazva = std::move(nazva);
-        return ZbirnykPtr(z);
+// Every new list of collections changes the cards in place: a collection shown before keeps its
+// row (its card item in the grid, so no card flashes and the grid keeps its place), a new one
+// comes in at its place, one no longer listed leaves; nothing is reset, and every card shows what
+// the new records and the search sign say.
+TEST(KartyModel, CardsChangeInPlace) {
+    const auto zbirnyky = [](const QList<int>& ids, const QString& suffix) {
+        QList<ZbirnykPtr> list;
+        for (const int id : ids) {
+            auto z = std::make_shared<Zbirnyk>();
+            z->id = id;
+            z->nazva = QString::number(id) + suffix;
+            list << z;
+        }
+        return list;
     };
-    KartyModel model;
-    int resets = 0, refreshes = 0;
-    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
-    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++refreshes; });
+    struct Case { const char* what; QList<int> before, after; const char* znak = "       "; };
+    const Case cases[] = {
+        {"the same collections", {101, 102, 103}, {101, 102, 103}},
+        {"a collection granted in the middle", {101, 102, 103}, {101, 106, 102, 103}},
+        {"collections granted at both ends", {101, 102}, {100, 101, 102, 107}},
+        {"a collection taken away", {101, 102, 103}, {101, 103}},
+        {"granted and taken away at once", {101, 102, 103}, {104, 101, 103, 105}},
+        {"another order", {101, 102, 103}, {103, 101, 102}},
+        {"reversed", {101, 102, 103, 104}, {104, 103, 102, 101}},
+        {"the first answer", {}, {101, 102}},
+        {"nothing left", {101, 102}, {}},
+        {"nothing in common", {101, 102}, {201, 202, 203}},
+        {"a search sign", {101, 102}, {102}, "Тема 1, Завдання 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KartyModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.zadaty(zbirnyky(c.before, " old"), QString(7, ' '));
+        QHash<int, QPersistentModelIndex> cards;
+        for (int row = 0; row < model.rowCount(); ++row) cards.insert(c.before[row], QPersistentModelIndex(model.index(row)));
+        int resets = 0;
+        QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
 
-    model.zadaty({zbirnyk(101, "A"), zbirnyk(102, "B")}, "");
-    EXPECT_EQ(resets, 1);
-    model.zadaty({zbirnyk(101, "A2"), zbirnyk(102, "B")}, "");
-    EXPECT_EQ(resets, 1);
-    EXPECT_EQ(refreshes, 1);
-    EXPECT_EQ(model.data(model.index(0), KartyModel::Nazva).toString(), "A2");
+        model.zadaty(zbirnyky(c.after, " new"), QString::fromUtf8(c.znak));
 
-    model.zadaty({zbirnyk(102, "B"), zbirnyk(101, "A2")}, "");
-    model.zadaty({zbirnyk(102, "B")}, "");
-    model.zadaty({zbirnyk(102, "B")}, "Тема 1");
-    model.zadaty({}, "Тема 1");
-    model.zadaty({}, "Тема 1");
-    EXPECT_EQ(resets, 6);
-    EXPECT_EQ(model.rowCount(), 0);
+        EXPECT_EQ(resets, 0);
+        QList<int> shown;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex card = model.index(row);
+            shown << card.data(KartyModel::Kod).toInt();
+            EXPECT_EQ(card.data(KartyModel::Nazva).toString(), QString::number(shown.last()) + " new");
+            EXPECT_EQ(card.data(KartyModel::Znak).toString(), QString::fromUtf8(c.znak));
+        }
+        EXPECT_EQ(shown, c.after);
+        for (auto card = cards.cbegin(); card != cards.cend(); ++card) {
+            if (c.after.contains(card.key()))
+                EXPECT_EQ(card.value().data(KartyModel::Kod).toInt(), card.key()) << "the card of " << card.key() << " was not kept";
+            else
+                EXPECT_FALSE(card.value().isValid()) << "the card of " << card.key() << " stayed";
+        }
+    }
 }

@@ -65,7 +65,7 @@ Page {
     function vidkryty(kod, obkladynka) {
         Nav.push(zbirnykPage, { kod: kod, nazva: katalog.nazva(kod), obkladynka: obkladynka, poshuk: katalog.poshuk,
                                 kartka: kartkaZbirnyka(kod) },
-                 function() { katalog.perebuduvaty() })
+                 function() { katalog.zapytatyZanovo() })
     }
 
     function kartkaZbirnyka(kod) {

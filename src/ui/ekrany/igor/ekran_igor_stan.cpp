@@ -13,6 +13,7 @@
 #include "ui/pislya_pershogo_kadru.h"
 
 #include <QStandardPaths>
+#include <utility>
 
 namespace {
 QString cacheDir() { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); }
@@ -250,7 +251,22 @@ QString EkranIgorStan::versiyaTekst(double versia) const {
     return text;
 }
 
-void EkranIgorStan::perebuduvaty() { model.onovyty(); }
+void EkranIgorStan::zapytatyZanovo() {
+    model.onovyty();
+    if (zanovoVDorozi) {
+        zanovoShcheRaz = true;
+        return;
+    }
+    zanovoVDorozi = true;
+    // The account shown now, with the credentials the repository holds (the stored ones for a guest).
+    const BooksRepository& repo = booksRepository();
+    koly(this, booksRepository().zapytaiZbirnyky(repo.login(), repo.password()), [this](QFuture<std::optional<QString>>) {
+        zanovoVDorozi = false;
+        // The account check has brought the service's results: homework shows.
+        pobuduvatyKarty();
+        if (std::exchange(zanovoShcheRaz, false)) zapytatyZanovo();
+    });
+}
 
 ZbirnykPtr EkranIgorStan::zbirnyk(int kod) const {
     for (const ZbirnykPtr& z : booksRepository().zbirnyky())

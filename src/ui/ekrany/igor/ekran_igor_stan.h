@@ -58,8 +58,11 @@ public:
     // The collection's cover once loaded, as an address an image shows; "" until then.
     Q_INVOKABLE QString obkladynka(int kod) const { return model.obkladynky.value(kod); }
     Q_INVOKABLE QString versiyaTekst(double versia) const;
-    // The topics screen closed: progress, stars and homework show anew.
-    Q_INVOKABLE void perebuduvaty();
+    // The child came back from a collection: progress, stars and homework show anew at once, and
+    // the catalogue is asked again without a word to the child, so that a collection granted or
+    // homework set meanwhile shows. The cards change in place; a request that fails (offline,
+    // refused) leaves them as they are.
+    Q_INVOKABLE void zapytatyZanovo();
 
 signals:
     void vidpovid(const QVariant& code, bool first);
@@ -83,6 +86,9 @@ private:
     int predmetIndex = 0;
     QString poshukText;
     int zapytiv = 0;  // catalogue requests on their way
+    // A request of zapytatyZanovo is on its way; another return meanwhile asks once more after it.
+    bool zanovoVDorozi = false;
+    bool zanovoShcheRaz = false;
     Mova movaFiltr = Mova::vsi;
     QSet<int> obkladynkyZapytani;
     QTimer postupTaimer;  // shows the downloads' bytes while any runs

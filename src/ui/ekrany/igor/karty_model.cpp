@@ -35,19 +35,37 @@ QHash<int, QByteArray> KartyModel::roleNames() const {
 }
 
 void KartyModel::zadaty(QList<ZbirnykPtr> zbirnyky, QString newZnak) {
-    // The same collections in the same order keep their cards, so a press under way or a card in
-    // flight is not lost when an answer repeats what is shown; only what they show is refreshed.
-    const auto tiSami = [](const ZbirnykPtr& a, const ZbirnykPtr& b) { return a->id == b->id; };
-    if (!rows.isEmpty() && newZnak == znak &&
-        std::equal(rows.begin(), rows.end(), zbirnyky.begin(), zbirnyky.end(), tiSami)) {
-        rows = std::move(zbirnyky);
-        onovyty();
-        return;
+    // The cards change in place: collections no longer shown leave, new ones come in at their
+    // places and the others move there, so a card keeps its item (a press under way, a card in
+    // flight, the grid's scroll position) and only what it shows is refreshed.
+    const auto mistyt = [&](int id) {
+        return std::any_of(zbirnyky.begin(), zbirnyky.end(), [id](const ZbirnykPtr& z) { return z->id == id; });
+    };
+    for (int i = int(rows.size()) - 1; i >= 0; --i)
+        if (!mistyt(rows[i]->id)) {
+            beginRemoveRows({}, i, i);
+            rows.removeAt(i);
+            endRemoveRows();
+        }
+    for (int i = 0; i < zbirnyky.size(); ++i) {
+        const int id = zbirnyky[i]->id;
+        int j = i;
+        while (j < rows.size() && rows[j]->id != id) ++j;
+        if (j == rows.size()) {
+            beginInsertRows({}, i, i);
+            rows.insert(i, zbirnyky[i]);
+            endInsertRows();
+            continue;
+        }
+        if (j != i) {
+            beginMoveRows({}, j, j, {}, i);
+            rows.move(j, i);
+            endMoveRows();
+        }
+        rows[i] = zbirnyky[i];
     }
-    beginResetModel();
-    rows = std::move(zbirnyky);
     znak = std::move(newZnak);
-    endResetModel();
+    onovyty();
 }
 
 void KartyModel::onovyty() {

@@ -23,7 +23,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // The rows to show; the same collections in the same order only refresh their cards.
+    // The rows to show, changed in place: a collection shown before keeps its row (moved when
+    // the order changed) and every card shows anew; nothing is reset.
     void zadaty(QList<ZbirnykPtr> zbirnyky, QString znak);
     void onovyty();  // results or states changed: every row shows anew
     void obkladynkaGotova(int kod);
