@@ -2,6 +2,8 @@
 // SvgLimits: how much work one image may cause. Past each limit the engine gives one warning (per
 // document, or per paint for the painting limits) and draws what it has, so hostile input costs
 // bounded time and memory.
+#include <QSize>
+#include <QSizeF>
 #include <QtGlobal>
 
 struct SvgLimits {
@@ -20,6 +22,17 @@ struct SvgLimits {
     // The limits in force.
     static const SvgLimits& current();
 };
+
+// How large a picture made whole at once may be, in pixels.
+struct MezhiZobrazhennya {
+    int maxSide;
+    qint64 maxPixels;
+};
+
+// `wanted` (pixels, any finite or infinite numbers) as a picture size within `mezhi`: rounded,
+// at least 1 x 1, and fitted into the bounds with its proportions kept when it is larger.
+// `fitted`, when given, tells whether it had to be.
+QSize rozmirUMezhakh(QSizeF wanted, const MezhiZobrazhennya& mezhi, bool* fitted = nullptr);
 
 // Puts other limits in force while it lives (tests use small ones).
 class ScopedSvgLimits {

@@ -6,6 +6,7 @@
 #include "svg/qml/svg_image_provider.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 const QByteArray kTwoRects = R"~(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50">
@@ -80,6 +82,51 @@ TEST(SvgImageProvider, UnreadablePicturesReportAnError) {
     for (const QString& id : {QStringLiteral("assets/no-such-picture.svg"), QStringLiteral("file:///no/such/picture.svg"),
                               QStringLiteral("data:image/svg+xml,%3Csvg"), QStringLiteral("data:image/svg+xml")})
         EXPECT_FALSE(draw(id, QSize()).error.isEmpty()) << id.toStdString();
+}
+
+// The warnings written while it lives.
+class Warnings {
+public:
+    Warnings() { previous = qInstallMessageHandler(&Warnings::collect); }
+    ~Warnings() { qInstallMessageHandler(previous); }
+    QStringList take() {
+        QMutexLocker lock(&mutex);
+        return std::exchange(texts, {});
+    }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        QMutexLocker lock(&mutex);
+        if (type == QtWarningMsg) texts << text;
+    }
+    static inline QMutex mutex;
+    static inline QStringList texts;
+    QtMessageHandler previous = nullptr;
+};
+
+TEST(SvgImageProvider, PicturesOfAnySizeAreDrawnWithinTheBudgetWithOneWarning) {
+    struct Case { const char* width; const char* height; QSize requested; QSize size; };
+    const qint64 budget = mezhiZobrazhenUI.maxPixels;
+    for (const Case& c : {Case{"30000", "30000", QSize(), QSize(4096, 4096)},
+                          Case{"1e9", "1", QSize(), QSize(4096, 1)},
+                          Case{"1", "1e9", QSize(), QSize(1, 4096)},
+                          Case{"1e300", "1e300", QSize(), QSize(4096, 4096)},
+                          Case{"100", "50", QSize(1000000, 1000000), QSize(4096, 2048)},
+                          Case{"100", "50", QSize(2147483647, 0), QSize(4096, 2048)},
+                          Case{"3000", "3000", QSize(), QSize(3000, 3000)}}) {
+        const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + QByteArray(c.width) + "\" height=\""
+                               + QByteArray(c.height) + "\"><rect width=\"100%\" height=\"100%\" fill=\"red\"/></svg>";
+        const std::string label = std::string(c.width) + "x" + c.height;
+        Warnings warnings;
+        const Drawn drawn = draw("data:image/svg+xml;base64," + QString::fromLatin1(svg.toBase64()), c.requested);
+        ASSERT_TRUE(drawn.error.isEmpty()) << label << ": " << drawn.error.toStdString();
+        EXPECT_EQ(drawn.image.size(), c.size) << label;
+        EXPECT_LE(qint64(drawn.image.width()) * drawn.image.height(), budget) << label;
+        const QStringList written = warnings.take();
+        const bool fitted = c.size != QSize(3000, 3000);
+        EXPECT_EQ(written.filter("within the pictures' budget").size(), fitted ? 1 : 0)
+            << label << ": " << written.join('\n').toStdString();
+    }
 }
 
 TEST(SvgImageProvider, AnImageElementShowsThePicture) {

@@ -4,6 +4,7 @@
 #include "svg/parse_error.h"
 #include "svg/render/si_dag_builder.h"
 #include "svg/render/svg_graph_build.h"
+#include "svg/svg_limits.h"
 #include "svg/svg_parser.h"
 
 #include <QColor>
@@ -25,19 +26,19 @@ int usage() {
 void printWarning(const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); }
 
 // Without --size the picture takes the viewport's size, fitted into this square.
-constexpr double kLargestSide = 8192;
+constexpr int kLargestSide = 8192;
 
 QSize pictureSize(const QRectF& viewport) {
-    const double w = std::max(1.0, std::ceil(viewport.width()));
-    const double h = std::max(1.0, std::ceil(viewport.height()));
-    const double scale = std::min(1.0, std::min(kLargestSide / w, kLargestSide / h));
-    if (scale < 1) {
+    const QSizeF wanted(std::ceil(viewport.width()), std::ceil(viewport.height()));
+    bool fitted = false;
+    const QSize size = rozmirUMezhakh(wanted, {kLargestSide, qint64(kLargestSide) * kLargestSide}, &fitted);
+    if (fitted) {
         printWarning(QStringLiteral("svgrender: a picture of %1 x %2 is drawn fitted into %3 x %3 (--size sets another size)")
-                         .arg(w)
-                         .arg(h)
+                         .arg(wanted.width())
+                         .arg(wanted.height())
                          .arg(kLargestSide));
     }
-    return QSize(std::max(1, int(w * scale)), std::max(1, int(h * scale)));
+    return size;
 }
 
 void waitFor(const QFuture<void>& future) {

@@ -2,8 +2,10 @@
 
 #include "svg/adresa_zobrazhennya.h"
 #include "svg/render/scalable_image.h"
+#include "svg/svg_limits.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QQmlEngine>
 #include <QQmlFile>
@@ -71,7 +73,12 @@ private:
     }
 
     void paint() {
-        picture = image->toImage(rozmirZobrazhennya(image->viewport().size(), requestedSize));
+        bool fitted = false;
+        const QSize size = rozmirZobrazhennya(image->viewport().size(), requestedSize, &fitted);
+        if (fitted)
+            qWarning().noquote() << QStringLiteral("SVG picture %1: drawn at %2 x %3, within the pictures' budget")
+                                        .arg(address.left(200)).arg(size.width()).arg(size.height());
+        picture = image->toImage(size);
         if (!image->images.isEmpty()) image->unprepareImages();
         answer();
     }
@@ -92,12 +99,13 @@ QQuickImageResponse* SvgImageProvider::requestImageResponse(const QString& id, c
 
 void addSvgImageProvider(QQmlEngine& engine) { engine.addImageProvider(kSvgProvider, new SvgImageProvider); }
 
-QSize rozmirZobrazhennya(QSizeF natural, QSize requested) {
+QSize rozmirZobrazhennya(QSizeF natural, QSize requested, bool* fitted) {
+    if (fitted) *fitted = false;
     if (natural.isEmpty()) return {1, 1};
     const bool width = requested.width() > 0, height = requested.height() > 0;
     double scale = 1;
     if (width && height) scale = std::min(requested.width() / natural.width(), requested.height() / natural.height());
     else if (width) scale = requested.width() / natural.width();
     else if (height) scale = requested.height() / natural.height();
-    return {std::max(1, int(std::lround(natural.width() * scale))), std::max(1, int(std::lround(natural.height() * scale)))};
+    return rozmirUMezhakh(natural * scale, mezhiZobrazhenUI, fitted);
 }
