@@ -38,6 +38,18 @@ endfunction()
 # brinzola_gtest(NAME name SOURCES ... LIBS ... [NO_QT])
 # One test program per area, one CTest entry per program. Unless NO_QT is given, the program
 # runs inside a QGuiApplication (tests/support/qt_test_main.cpp).
+# What GoogleTest prints for a skipped test: CTest then counts the program as skipped, not passed.
+set(BRINZOLA_GTEST_SKIPPED "\\[  SKIPPED \\]")
+
+# A group of tests that cannot be built here says so; in CI, where every tool is installed, that
+# is a failure rather than tests quietly left out.
+function(brinzola_tests_left_out why)
+  if("$ENV{CI}" STREQUAL "true")
+    message(FATAL_ERROR "${why}")
+  endif()
+  message(STATUS "${why}")
+endfunction()
+
 function(brinzola_gtest)
   cmake_parse_arguments(T "NO_QT" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -49,5 +61,6 @@ function(brinzola_gtest)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BRINZOLA_SOURCE_DIR=${CMAKE_SOURCE_DIR};BRINZOLA_BINARY_DIR=${CMAKE_BINARY_DIR}"
+    SKIP_REGULAR_EXPRESSION "${BRINZOLA_GTEST_SKIPPED}"
     TIMEOUT 600)
 endfunction()

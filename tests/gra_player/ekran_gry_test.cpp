@@ -5,6 +5,7 @@
 #include "dani/books_repository.h"
 #include "dani/shov.h"
 #include "fake_audio_backend.h"
+#include "kontrol_chekannya.h"
 #include "platform/encrypted_store.h"
 #include "platform/opcii.h"
 #include "test_dirs.h"
@@ -216,7 +217,7 @@ TEST_F(EkranGryTest, TheHelperRunsThroughFiveFramesAndStaysOnTheLast) {
     QObject::connect(&gra, &EkranGry::helperFrameChanged, [&] { frames << gra.helperFrame(); });
     tap("a1");
     EXPECT_TRUE(QTest::qWaitFor([&] { return gra.helperFrame() == "good,5"; }, 3000));
-    QTest::qWait(250);
+    kontrol::zhdatyTaimera(2 * EkranGry::krokKadruMs);  // a sixth frame would have come by then
     EXPECT_EQ(frames, QStringList({"good,1", "good,2", "good,3", "good,4", "good,5"}));
 }
 

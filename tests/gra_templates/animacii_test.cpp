@@ -1,6 +1,7 @@
 #include "gra/animacii_rozbir.h"
 #include "gra/ekran_animacii.h"
 #include "gra/object_animacii.h"
+#include "kontrol_chekannya.h"
 #include "test_dirs.h"
 #include "fake_audio_backend.h"
 #include "zvuk/progravach.h"
@@ -336,7 +337,7 @@ TEST_F(EkranAnimaciiTest, TheMenuPausesAndResumesNarrationAndClock) {
     EXPECT_FALSE(ekran->ide());
     EXPECT_FALSE(narration->isPlaying());
     const double paused = ekran->zna4ennya();
-    QTest::qWait(80);
+    kontrol::zhdatyAnimacii(80);
     EXPECT_DOUBLE_EQ(ekran->zna4ennya(), paused);
     ekran->menuMarkZminyvsya(-4);  // menu closed
     EXPECT_TRUE(ekran->ide());
@@ -358,7 +359,7 @@ TEST_F(EkranAnimaciiTest, TheMenuHoldsTheClockAfterTheNarrationEndedAndBeforeItB
     ekran->z4ytaty(dani(QStringLiteral("4s"), false));
     const qsizetype started = zapysy.startZvuk.size();
     ekran->menuMarkZminyvsya(4);
-    QTest::qWait(EkranAnimacii::pidgotovkaMs * 2);
+    kontrol::zhdatyTaimera(EkranAnimacii::pidgotovkaMs * 2);
     EXPECT_FALSE(ekran->ide());
     EXPECT_EQ(zapysy.startZvuk.size(), started);
     ekran->menuMarkZminyvsya(-4);
@@ -373,7 +374,10 @@ TEST_F(EkranAnimaciiTest, TheCompletedClockReportsTheSceneFinishedOnce) {
     fakePlayer->current.playing = false;
     ekran->toggleAnimacia();  // a completed scene does not run again
     EXPECT_FALSE(ekran->ide());
-    QTest::qWait(50);
+    // Run again, it would have started once its preparation was over, and finished 0.3 s later.
+    kontrol::zhdatyTaimera(EkranAnimacii::pidgotovkaMs * 2);
+    EXPECT_FALSE(ekran->ide());
+    kontrol::zhdatyAnimacii(600);
     EXPECT_EQ(zapysy.gotovo, 1);
 }
 
@@ -383,7 +387,7 @@ TEST_F(EkranAnimaciiTest, AnUnreadableSceneShowsNothingAndIsNeverFinished) {
     ekran->z4ytaty(d);
     EXPECT_TRUE(ekran->objekty().isEmpty());
     EXPECT_EQ(ekran->pomylka(), QStringLiteral("ids != objs"));
-    QTest::qWait(250);
+    kontrol::zhdatyTaimera(EkranAnimacii::pidgotovkaMs * 2);  // a readable scene's sound starts by then
     EXPECT_TRUE(zapysy.startZvuk.isEmpty());
     EXPECT_EQ(zapysy.gotovo, 0);
 }

@@ -32,7 +32,10 @@ TEST_F(MyAppTest, PageStackSurvivesLanguageAndThemeChanges) {
     movaTema().zberegtyTemu(MovaTema::Dark);
     movaTema().zberegtyMovu("uk");
     EXPECT_EQ(app->texty().value("signin").toString(), QString::fromUtf8("Увійти"));
-    QTest::qWait(50);
+    // Whatever the change set in motion has shown by the next frame of the window.
+    QSignalSpy frame(window, &QQuickWindow::frameSwapped);
+    window->update();
+    EXPECT_TRUE(frame.wait(10000));
 
     EXPECT_EQ(stack->property("depth").toInt(), 2);
     auto* current = qvariant_cast<QQuickItem*>(stack->property("currentItem"));

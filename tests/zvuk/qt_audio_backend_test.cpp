@@ -84,9 +84,12 @@ TEST_F(QtAudio, MissingFilesAndAssetsPlayNothingWithoutHanging) {
     clock.start();
     progravach->play(dir.filePath("absent_ukr.mp3"));
     progravach->playAsset("igry/absent.mp3");
-    QTest::qWait(300);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(progravach->getSubtitle(), "");
+    // The player is not left stuck on them: a real narration right after plays.
+    progravach->play(tone());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !progravach->getSubtitle().isEmpty(); }, 15000))
+        << "the player hung on the missing media";
 }
 
 }  // namespace
