@@ -76,6 +76,12 @@ constexpr Row table[] = {
     {"prize", "Prize: play again", "Приз: зіграти ще раз"},
     {"copyPlace", "Copy the task's place", "Скопіювати місце завдання"},
     {"taskPicture", "Task picture", "Малюнок завдання"},
+    {"downloadedOf", "%1 of %2 megabytes, %3 percent", "%1 з %2 мегабайт, %3 відсотків"},
+    {"downloadedSoFar", "%1 megabytes", "%1 мегабайт"},
+    {"tries", "Tries: %1", "Спроб: %1"},
+    {"version", "Version %1", "Версія %1"},
+    {"fullScreenHint", "Press F11 to switch full screen on or off. To move to another monitor, press Windows and an arrow key.",
+     "Для переключення повноекранного режиму натисніть F11. Для переключення монітору Windows + Стрілка"},
 };
 }  // namespace
 

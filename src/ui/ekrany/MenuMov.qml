@@ -10,7 +10,7 @@ RowLayout {
     spacing: 4
     Repeater {
         model: [{ label: "UA", code: "uk", nazva: "Українська" }, { label: "EN", code: "en", nazva: "English" }]
-        delegate: ToolButton {
+        delegate: KnopkaPaneli {
             required property var modelData
             objectName: "mova" + modelData.label
             text: modelData.label

@@ -12,7 +12,7 @@ Page {
     header: Panel {
         RowLayout {
             anchors.fill: parent
-            ToolButton {
+            KnopkaPaneli {
                 objectName: "back"
                 visible: Nav.canPop()
                 contentItem: Ikonka { kod: "e5c4" }  // arrow_back

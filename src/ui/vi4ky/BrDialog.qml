@@ -22,6 +22,9 @@ Dialog {
                                                   title === "" ? 0 : nazvaMetrics.advanceWidth + 48, implicitFooterWidth)
     width: Math.min(naturalWidth, parent ? parent.width - 40 : naturalWidth)
 
+    // Screen readers hear the title as the dialog's name; the header's label would say it again.
+    Component.onCompleted: if (header) header.Accessible.ignored = true
+
     function zakryty(value) {
         navResult = value
         close()

@@ -5,7 +5,7 @@ import QtQuick.Controls.Material
 // A button with a Material Icons glyph before its text, both in the colour the style gives a
 // button's own text (plain, flat, highlighted or disabled). The pair stays centred; too long a
 // text is elided.
-Button {
+Knopka {
     id: knopka
     // The glyph's codepoint in hex, as Ikonka takes it.
     property string ikonka

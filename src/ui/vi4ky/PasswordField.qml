@@ -29,7 +29,7 @@ ColumnLayout {
             onAccepted: field.accepted()
             onTextEdited: field.textEdited()
         }
-        ToolButton {
+        KnopkaPaneli {
             objectName: "eye"
             // visibility while hidden (tap to show), visibility_off while shown
             contentItem: Ikonka { kod: field.obscured ? "e8f4" : "e8f5" }

@@ -35,6 +35,8 @@ Rectangle {
 
     color: "#73000000"
     opacity: pokazane ? 1 : 0
+    // Hidden, it is gone for screen readers and the Tab key too.
+    visible: opacity > 0
     enabled: pokazane
     Behavior on opacity { NumberAnimation { duration: 500 } }
 
@@ -83,12 +85,14 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             y: 10
             text: "Спроб: " + stan.trials
+            // The button's description says it.
+            Accessible.ignored: true
             font.pixelSize: 18
             font.bold: true
             // On the picture's white label.
             color: "#004E7A"
         }
-        NatyskKnopka { Accessible.name: T.repeat; Accessible.description: sproby.text; onNatysnuto: menu.stan.povtory() }
+        NatyskKnopka { Accessible.name: T.repeat; Accessible.description: T.tries.arg(stan.trials); onNatysnuto: menu.stan.povtory() }
     }
 
     ScalableImageWidget {
@@ -108,7 +112,12 @@ Rectangle {
         width: implicitWidth
         height: implicitHeight
         source: menu.aktyv(menu.konfig.prize_bg)
-        NatyskKnopka { Accessible.name: T.prize; onNatysnuto: menu.stan.povtory() }
+        // The prize's own button below says the same to screen readers and the keyboard.
+        NatyskKnopka {
+            activeFocusOnTab: false
+            Accessible.ignored: true
+            onNatysnuto: menu.stan.povtory()
+        }
     }
 
     ScalableImageWidget {

@@ -55,6 +55,8 @@ Item {
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 7
                     text: item.modelData.nomer
+                    // The task's button says it with its name.
+                    Accessible.ignored: true
                     font.bold: true
                     color: "#004E7A"
                 }

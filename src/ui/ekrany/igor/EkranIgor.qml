@@ -89,7 +89,7 @@ Page {
             }
             MenuMov { Layout.rightMargin: ekran.width * 0.05 }
             Label { objectName: "login"; text: katalog.login; font.pixelSize: 16 }
-            ToolButton {
+            KnopkaPaneli {
                 objectName: "profile"
                 icon.source: "image://svg/assets/BrinzolaProfile.svg"
                 icon.color: "transparent"

@@ -8,6 +8,8 @@ import Brinzola
 ComboBox {
     id: menu
     font.family: "Roboto"
+    // A screen reader's Press opens the list as a tap does.
+    Accessible.onPressAction: popup.open()
 
     background: Rectangle {
         implicitWidth: 120

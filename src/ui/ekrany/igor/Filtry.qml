@@ -16,7 +16,8 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 16
         ColumnLayout {
-            Label { text: T.class; font.family: "Roboto"; color: filtry.Material.foreground }
+            // The menu's name says it.
+            Label { text: T.class; font.family: "Roboto"; color: filtry.Material.foreground; Accessible.ignored: true }
             FiltrMenu {
                 objectName: "klas"
                 Accessible.name: T.class + ": " + displayText
@@ -27,7 +28,8 @@ Rectangle {
             }
         }
         ColumnLayout {
-            Label { text: T.subject; font.family: "Roboto"; color: filtry.Material.foreground }
+            // The menu's name says it.
+            Label { text: T.subject; font.family: "Roboto"; color: filtry.Material.foreground; Accessible.ignored: true }
             FiltrMenu {
                 objectName: "predmet"
                 Accessible.name: T.subject + ": " + displayText

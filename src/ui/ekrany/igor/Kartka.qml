@@ -7,7 +7,8 @@ import Brinzola
 // One collection's card: cover, progress bar, sign, stars and homework house. Installed cards
 // open on a tap and offer deletion on a long press; others install on a tap; a pending card waits,
 // with the download's bar and a cancel button while it downloads; a failed install says why.
-Pane {
+// A button, so screen readers announce it as one.
+AbstractButton {
     id: kartka
     required property int kod
     required property string nazva
@@ -38,6 +39,7 @@ Pane {
     // No elevation: the card clips to its bounds, which hid the shadow while its layer still cost
     // an offscreen texture per card on every start.
     clip: true
+    background: Rectangle { color: kartka.Material.backgroundColor }
 
     // For the keyboard and screen readers the card is one button: Space or Enter does what a tap
     // does, Delete what a long press does.
@@ -92,6 +94,8 @@ Pane {
                     anchors.top: parent.top
                     anchors.topMargin: 1
                     text: kartka.zrobleno + "/" + kartka.kilkist
+                    // The card's description says it in words.
+                    Accessible.ignored: true
                     font.family: "Roboto"
                     font.pixelSize: 12
                     font.weight: Font.Medium
@@ -140,6 +144,8 @@ Pane {
                     anchors.centerIn: parent
                     width: parent.width - 8
                     text: T.pleaseWait
+                    // The card's description says it.
+                    Accessible.ignored: true
                     fontSizeMode: Text.HorizontalFit
                     horizontalAlignment: Text.AlignHCenter
                     font.pixelSize: 18
@@ -195,6 +201,12 @@ Pane {
                     Layout.fillWidth: true
                     indeterminate: !kartka.vidomyiRozmir
                     value: kartka.vidomyiRozmir ? kartka.otrymano / kartka.usyogo : 0
+                    // Qt gives screen readers no value of a progress bar: the description says it.
+                    Accessible.name: T.pleaseWait
+                    Accessible.description: kartka.vidomyiRozmir
+                        ? T.downloadedOf.arg(kartka.megabaity(kartka.otrymano)).arg(kartka.megabaity(kartka.usyogo))
+                            .arg(Math.floor(100 * kartka.otrymano / kartka.usyogo))
+                        : T.downloadedSoFar.arg(kartka.megabaity(kartka.otrymano))
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -203,12 +215,14 @@ Pane {
                         Layout.fillWidth: true
                         font.pixelSize: 11
                         elide: Text.ElideRight
+                        // The bar's description says it in words.
+                        Accessible.ignored: true
                         text: kartka.vidomyiRozmir
                               ? kartka.megabaity(kartka.otrymano) + " / " + kartka.megabaity(kartka.usyogo) + " " + T.megabytes
                                 + " · " + Math.floor(100 * kartka.otrymano / kartka.usyogo) + "%"
                               : kartka.megabaity(kartka.otrymano) + " " + T.megabytes
                     }
-                    ToolButton {
+                    KnopkaPaneli {
                         objectName: "skasuvaty"
                         text: "\u2715"
                         font.pixelSize: 14

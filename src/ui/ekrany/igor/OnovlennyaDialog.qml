@@ -27,7 +27,7 @@ BrDialog {
         }
     }
     footer: DialogButtonBox {
-        Button { flat: true; text: T.skip; onClicked: dialog.zakryty(false) }
+        Knopka { flat: true; text: T.skip; onClicked: dialog.zakryty(false) }
         KnopkaZIkonkoyu {
             objectName: "zakachaty"
             flat: true

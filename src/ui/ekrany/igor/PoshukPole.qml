@@ -14,7 +14,6 @@ Item {
     signal vidkryty(int kod)
 
     implicitHeight: 56
-    Accessible.name: T.showFinder
 
     Image {
         id: logo
@@ -74,7 +73,7 @@ Item {
                 Accessible.ignored: false
                 Accessible.name: T.search
             }
-            ToolButton {
+            KnopkaPaneli {
                 objectName: "clear"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
@@ -116,6 +115,7 @@ Item {
                         width: ListView.view.width
                         text: modelData
                         highlighted: ListView.isCurrentItem && pidkazky.activeFocus
+                        Accessible.onPressAction: clicked()
                         onClicked: pidkazky.vybraty(index)
                     }
                 }

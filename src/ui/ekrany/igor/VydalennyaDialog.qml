@@ -10,7 +10,7 @@ BrDialog {
     title: T.delete
     contentItem: Label { text: T.deleteQuestion + " " + dialog.nazva + "?"; wrapMode: Text.Wrap }
     footer: DialogButtonBox {
-        Button { flat: true; text: T.cancel; onClicked: dialog.zakryty(false) }
-        Button { objectName: "tak"; flat: true; text: T.delete; onClicked: dialog.zakryty(true) }
+        Knopka { flat: true; text: T.cancel; onClicked: dialog.zakryty(false) }
+        Knopka { objectName: "tak"; flat: true; text: T.delete; onClicked: dialog.zakryty(true) }
     }
 }

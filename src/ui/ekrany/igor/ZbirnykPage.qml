@@ -46,8 +46,11 @@ Page {
                 text: nazva
                 elide: Text.ElideRight
                 font.pixelSize: 18
+                // A picture of the card while the topics screen comes in: screen readers hear
+                // the collection's name in that screen's title.
+                Accessible.ignored: true
             }
-            Label { Layout.leftMargin: 6; Layout.bottomMargin: 6; text: kod; font.pixelSize: 12 }
+            Label { Layout.leftMargin: 6; Layout.bottomMargin: 6; text: kod; font.pixelSize: 12; Accessible.ignored: true }
         }
     }
 

@@ -51,19 +51,19 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        Button {
+        Knopka {
             Layout.fillWidth: true
             flat: true
             text: T.skip
             onClicked: forma.skip()
         }
-        Button {
+        Knopka {
             Layout.fillWidth: true
             flat: true
             text: T.register
             onClicked: Oblikovka.launchUrlIfParent(Oblikovka.posylannya("reiestraciya"))
         }
-        Button {
+        Knopka {
             objectName: "signin"
             Layout.fillWidth: true
             highlighted: true

@@ -10,6 +10,6 @@ BrDialog {
     title: "Повідомлення"
     contentItem: Label { text: dialog.text; wrapMode: Text.Wrap }
     footer: DialogButtonBox {
-        Button { objectName: "ok"; flat: true; text: "OK"; onClicked: dialog.zakryty() }
+        Knopka { objectName: "ok"; flat: true; text: "OK"; onClicked: dialog.zakryty() }
     }
 }

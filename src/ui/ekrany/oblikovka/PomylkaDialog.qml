@@ -27,12 +27,12 @@ BrDialog {
     }
 
     footer: DialogButtonBox {
-        Button {
+        Knopka {
             flat: true
             text: message.zabulyParol ? T.forgot : T.support
             onClicked: Oblikovka.launchUrlIfParent(Oblikovka.posylannya(message.zabulyParol ? "zabulyParol" : "pidtrymkaPomylky"))
         }
-        Button {
+        Knopka {
             objectName: "zakryty"
             flat: true
             text: T.close

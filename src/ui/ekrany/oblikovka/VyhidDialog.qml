@@ -13,7 +13,7 @@ BrDialog {
         PasswordField { id: parol; hint: "Пароль"; Layout.preferredWidth: 300 }
     }
     footer: DialogButtonBox {
-        Button {
+        Knopka {
             objectName: "vyity"
             flat: true
             text: T.exit

@@ -16,7 +16,7 @@ Page {
         Material.foreground: "white"
         RowLayout {
             anchors.fill: parent
-            ToolButton {
+            KnopkaPaneli {
                 objectName: "nazad"
                 contentItem: Ikonka { kod: "e5c4" }  // arrow_back
                 Accessible.name: T.back
@@ -49,7 +49,7 @@ Page {
                     { tema: 2, ikonka: "e51c", text: MovaTema.movaKod === "en" ? "Dark" : "Темна" },
                     { tema: 1, ikonka: "e518", text: MovaTema.movaKod === "en" ? "Light" : "Світла" }
                 ]
-                delegate: RadioButton {
+                delegate: Vybir {
                     id: temaOption
                     required property var modelData
                     objectName: "tema" + modelData.tema
@@ -57,6 +57,7 @@ Page {
                     font.pixelSize: 18
                     checked: stan.tema === modelData.tema
                     onClicked: stan.zberegtyTemu(modelData.tema)
+                    Accessible.description: T.theme
                     // The glyph and the name side by side, past the indicator.
                     contentItem: RowLayout {
                         spacing: 12
@@ -65,7 +66,13 @@ Page {
                             Layout.leftMargin: temaOption.indicator.width + temaOption.spacing
                             Layout.preferredWidth: 32
                         }
-                        Label { text: temaOption.text; font: temaOption.font; elide: Text.ElideRight; Layout.fillWidth: true }
+                        Label {
+                            text: temaOption.text
+                            font: temaOption.font
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                            Accessible.ignored: true  // the radio button's own name
+                        }
                     }
                 }
             }
@@ -75,7 +82,7 @@ Page {
             Repeater {
                 model: [{ kod: "system", flag: "" }, { kod: "uk", flag: "image://svg/assets/flagUA.svg" },
                         { kod: "en", flag: "image://svg/assets/flagEN.svg" }]
-                delegate: RadioButton {
+                delegate: Vybir {
                     id: option
                     required property var modelData
                     objectName: "mova_" + modelData.kod
@@ -84,6 +91,7 @@ Page {
                     font.pixelSize: 18
                     checked: stan.mova === modelData.kod
                     onClicked: stan.zberegty_movu(modelData.kod)
+                    Accessible.description: T.language
                     // The flag (the globe for the system's language) and the name side by side,
                     // past the indicator.
                     contentItem: RowLayout {
@@ -103,14 +111,21 @@ Page {
                             Layout.preferredWidth: 32
                             Layout.preferredHeight: 32
                         }
-                        Label { text: option.text; font: option.font; elide: Text.ElideRight; Layout.fillWidth: true }
+                        Label {
+                            text: option.text
+                            font: option.font
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                            Accessible.ignored: true  // the radio button's own name
+                        }
                     }
                 }
             }
             Item { Layout.preferredHeight: 20 }
 
-            Label { text: T.subtitles; font.pixelSize: 18; font.bold: true }
-            Switch {
+            // The switch below says it.
+            Label { text: T.subtitles; font.pixelSize: 18; font.bold: true; Accessible.ignored: true }
+            Peremykach {
                 objectName: "subtitry"
                 Accessible.name: T.subtitles
                 checked: stan.subtitry

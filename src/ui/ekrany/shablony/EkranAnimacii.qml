@@ -43,6 +43,7 @@ Item {
         // pause while it runs, play_arrow while it stands
         contentItem: Ikonka { kod: view.logika && view.logika.ide ? "e034" : "e037"; font.pixelSize: 36 }
         Accessible.name: view.logika && view.logika.ide ? T.pause : T.play
+        Accessible.onPressAction: clicked()
         onClicked: view.logika.toggleAnimacia()
     }
 }

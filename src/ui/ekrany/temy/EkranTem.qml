@@ -139,7 +139,7 @@ Item {
                 y: stage.height - 92
                 width: 100
                 spacing: 5
-                Button {
+                Knopka {
                     objectName: "tema" + modelData.index
                     Layout.alignment: Qt.AlignHCenter
                     highlighted: karusel.currentIndex === modelData.index

@@ -68,6 +68,7 @@ FocusScope {
                 Layout.leftMargin: 19
                 textFormat: Text.StyledText
                 text: "<b>Тема " + storinka.modelData.nomer + ". </b>" + storinka.modelData.title
+                Accessible.name: T.topic + " " + storinka.modelData.nomer + ". " + storinka.modelData.title
                 color: "black"
                 font.pixelSize: 18
                 maximumLineCount: 3

@@ -27,6 +27,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             y: 2
             text: kartka.modelData.nomer + ". " + (kartka.modelData.teoria ? T.explanation : T.task)
+            // The card's button says it with its name.
+            Accessible.ignored: true
             color: "black"
             font.family: "Roboto"
             font.pixelSize: 12
