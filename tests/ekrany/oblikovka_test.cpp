@@ -20,7 +20,15 @@ TEST(Oblikovka, LinksCarryTheEncodedAccount) {
              Case{Posylannya::PidtrymkaPomylky, "a@b.c", "ff", "https://example.org/contact/"}}) {
         EXPECT_EQ(posylannya(c.kind, host, c.login, c.hash), c.expected);
     }
-    EXPECT_TRUE(posylannya(Posylannya::Onovlennya, host, "", "").startsWith("ms-windows-store://pdp/?productid="));
+}
+
+TEST(Oblikovka, TheUpdateLinkLeadsToTheSoftwareCentreOrTheWebPage) {
+    const QString host = "https://example.org";
+    const QString homepage = QStringLiteral(BRINZOLA_HOMEPAGE_URL);
+    struct Case { bool yeCentr; QString expected; };
+    for (const Case& c : {Case{true, QStringLiteral("appstream:") + BRINZOLA_APP_ID},
+                          Case{false, homepage.isEmpty() ? host + "/" : homepage}})
+        EXPECT_EQ(posylannyaOnovlennya(c.yeCentr, host), c.expected) << c.yeCentr;
 }
 
 TEST(Oblikovka, ErrorMessagesByCode) {

@@ -15,7 +15,7 @@ Page {
         Material.foreground: "white"
         RowLayout {
             anchors.fill: parent
-            ToolButton {
+            KnopkaPaneli {
                 objectName: "nazad"
                 contentItem: Ikonka { kod: "e5c4" }  // arrow_back
                 Accessible.name: T.back
@@ -86,7 +86,7 @@ Page {
                 model: [
                     { ikonka: "e80b", text: T.mainsite, link: "sait" },
                     { ikonka: "f0e2", text: T.support, link: "pidtrymka" },
-                    { ikonka: "e62a", text: T.updateApp, link: "onovlennya" }
+                    { ikonka: "e62a", text: T.updateApp, link: "" }
                 ]
                 delegate: KnopkaZIkonkoyu {
                     required property var modelData
@@ -94,7 +94,9 @@ Page {
                     Layout.preferredWidth: 320
                     ikonka: modelData.ikonka
                     text: modelData.text
-                    onClicked: Oblikovka.launchUrlIfParent(Oblikovka.posylannya(modelData.link))
+                    // The update link asks the desktop first whether it has a software centre.
+                    onClicked: modelData.link === "" ? Oblikovka.vidkrytyOnovlennya()
+                                                     : Oblikovka.launchUrlIfParent(Oblikovka.posylannya(modelData.link))
                 }
             }
             KnopkaZIkonkoyu {
@@ -118,6 +120,8 @@ Page {
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 text: "Для переключення повноекранного режиму натисніть F11. Для переключення монітору Windows + Стрілка "
+                // Screen readers hear it in the interface's language.
+                Accessible.name: T.fullScreenHint
             }
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
@@ -135,6 +139,7 @@ Page {
                 objectName: "versiya"
                 Layout.alignment: Qt.AlignHCenter
                 text: Oblikovka.versiya
+                Accessible.name: T.version.arg(Oblikovka.versiya.replace(/^v/, ""))
             }
             Item { Layout.preferredHeight: 20 }
         }

@@ -2,6 +2,7 @@
 
 #include "dani/books_repository.h"
 #include "l10n/l10n.h"
+#include "platform/obrobnyk_adres.h"
 #include "ui/ekrany/oblikovka/oblikovka_logika.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,7 @@ const QHash<QString, oblikovka::Posylannya>& vydyPosylan() {
     static const QHash<QString, P> kinds{
         {"sait", P::Sait}, {"pidtrymka", P::Pidtrymka}, {"pryvatnist", P::Pryvatnist}, {"ugoda", P::Ugoda},
         {"reiestraciya", P::Reiestraciya}, {"zabulyParol", P::ZabulyParol},
-        {"pidtrymkaPomylky", P::PidtrymkaPomylky}, {"onovlennya", P::Onovlennya}};
+        {"pidtrymkaPomylky", P::PidtrymkaPomylky}};
     return kinds;
 }
 
@@ -41,6 +42,12 @@ QString Oblikovka::posylannya(const QString& kind) const {
 }
 
 void Oblikovka::launchUrlIfParent(const QString& url) const { QDesktopServices::openUrl(QUrl(url)); }
+
+void Oblikovka::vidkrytyOnovlennya() {
+    yeObrobnykAdres(QStringLiteral("appstream"), this, [this](bool yeCentr) {
+        launchUrlIfParent(oblikovka::posylannyaOnovlennya(yeCentr, booksRepository().serviceHost()));
+    });
+}
 
 QVariantMap Oblikovka::pomylka(const QString& code, bool isPhone) const {
     const auto message = oblikovka::pomylka(code, L10n(QLocale()), isPhone);

@@ -18,11 +18,13 @@ public:
     QString login() const;
     QString versiya() const;
 
-    // "sait", "pidtrymka", "pryvatnist", "ugoda", "reiestraciya", "zabulyParol", "pidtrymkaPomylky",
-    // "onovlennya".
+    // "sait", "pidtrymka", "pryvatnist", "ugoda", "reiestraciya", "zabulyParol", "pidtrymkaPomylky".
     Q_INVOKABLE QString posylannya(const QString& kind) const;
     // Opens a link with the system's default handler; does not wait for it.
     Q_INVOKABLE void launchUrlIfParent(const QString& url) const;
+    // Opens the update link (oblikovka::posylannyaOnovlennya) once the desktop has said whether it
+    // has a software centre; does not wait for it.
+    Q_INVOKABLE void vidkrytyOnovlennya();
     // {text, pered, vydilene, pislya, zabulyParol} for an error code of the catalogue request.
     Q_INVOKABLE QVariantMap pomylka(const QString& code, bool isPhone = false) const;
     Q_INVOKABLE bool loginDiisnyi(const QString& login) const;

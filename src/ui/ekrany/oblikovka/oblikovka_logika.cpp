@@ -21,10 +21,21 @@ QString posylannya(Posylannya kind, const QString& host, const QString& login, c
     case Posylannya::Reiestraciya: return host + "/auth/pupil.php";
     case Posylannya::ZabulyParol: return host + "/auth/forgot.php?forgot_password=yes";
     case Posylannya::PidtrymkaPomylky: return host + "/contact/";
-    case Posylannya::Onovlennya:
-        return QStringLiteral("ms-windows-store://pdp/?productid=") + QStringLiteral(BRINZOLA_STORE_PRODUCT_ID);
     }
     return {};
+}
+
+QString posylannyaOnovlennya(bool yeCentr, const QString& host) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(yeCentr);
+    Q_UNUSED(host);
+    return QStringLiteral("ms-windows-store://pdp/?productid=") + QStringLiteral(BRINZOLA_STORE_PRODUCT_ID);
+#else
+    // Without "//" the id is a path, whose case every reader of the address keeps (a host's is not).
+    if (yeCentr) return QStringLiteral("appstream:") + QStringLiteral(BRINZOLA_APP_ID);
+    const QString storinka = QStringLiteral(BRINZOLA_HOMEPAGE_URL);
+    return storinka.isEmpty() ? host + "/" : storinka;
+#endif
 }
 
 PovidomlenyaPomylky pomylka(const QString& code, const L10n& l10n, bool isPhone) {

@@ -7,10 +7,15 @@ class L10n;
 
 namespace oblikovka {
 
-enum class Posylannya { Sait, Pidtrymka, Pryvatnist, Ugoda, Reiestraciya, ZabulyParol, PidtrymkaPomylky, Onovlennya };
+enum class Posylannya { Sait, Pidtrymka, Pryvatnist, Ugoda, Reiestraciya, ZabulyParol, PidtrymkaPomylky };
 
 // The address of a link; login and pass hash (empty for a guest) are percent-encoded.
 QString posylannya(Posylannya kind, const QString& host, const QString& login, const QString& passHash);
+
+// Where "update the application" leads: the store's page on Windows; elsewhere the application's
+// page in the software centre (AppStream's address) when the desktop has one (`yeCentr`), else
+// the project's web page: the build's setting, or the service's home page when it sets none.
+QString posylannyaOnovlennya(bool yeCentr, const QString& host);
 
 struct PovidomlenyaPomylky {
     QString text;         // the whole message
