@@ -10,7 +10,10 @@ ApplicationWindow {
     id: window
 
     title: T.title
-    // Start-up shows the window at its size once the first screen is ready.
+    // Start-up shows the window at its size once the first screen is ready. Started full
+    // screen, the window leaves it (F11) at this size.
+    width: 1366
+    height: 768
 
     Material.theme: MovaTema.tema === 0 ? Material.System : (MovaTema.tema === 2 ? Material.Dark : Material.Light)
     Material.accent: Material.Orange
@@ -29,6 +32,22 @@ ApplicationWindow {
 
         Keys.onBackPressed: Nav.maybePop()
         Keys.onEscapePressed: Nav.maybePop()
+    }
+
+    // F11 switches full screen on and off; off, the window comes back as it was before
+    // (maximized, or at its size and place).
+    property int vidnovytyVid: Window.Windowed
+    Shortcut {
+        sequence: "F11"
+        context: Qt.ApplicationShortcut
+        onActivated: {
+            if (window.visibility === Window.FullScreen) {
+                window.visibility = window.vidnovytyVid
+            } else {
+                window.vidnovytyVid = window.visibility === Window.Maximized ? Window.Maximized : Window.Windowed
+                window.showFullScreen()
+            }
+        }
     }
 
     Component {
