@@ -9,7 +9,8 @@
 
 namespace {
 
-bool driveLetter(const QString& piece) { return piece.size() == 2 && piece[0].isLetter() && piece[1] == u':'; }
+// "C:" or "C:name": a drive, or a path relative to the drive's current folder.
+bool driveLetter(const QString& piece) { return piece.size() >= 2 && piece[0].isLetter() && piece[1] == u':'; }
 
 // Whether the existing `file` really lies below the folder `materials`, links followed.
 bool lezhytVPapci(const QString& materials, const QFileInfo& file) {

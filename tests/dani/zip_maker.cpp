@@ -54,19 +54,19 @@ void put32(QByteArray& out, quint32 value) {
 }
 }  // namespace
 
-QByteArray storedZipBytes(const std::vector<ZipEntry>& entries) {
+QByteArray rawZipBytes(const std::vector<RawZipEntry>& entries) {
     QByteArray out, directory;
-    for (const ZipEntry& entry : entries) {
+    for (const RawZipEntry& entry : entries) {
         const QByteArray name = entry.name.toUtf8();
-        const quint32 offset = quint32(out.size()), crc = crc32(entry.data), size = quint32(entry.data.size());
+        const quint32 offset = quint32(out.size()), packed = quint32(entry.data.size());
         put32(out, 0x04034b50);
         put16(out, 20);
         put16(out, 0x0800);  // UTF-8 names
-        put16(out, 0);       // stored
+        put16(out, entry.method);
         put32(out, 0);       // time and date
-        put32(out, crc);
-        put32(out, size);
-        put32(out, size);
+        put32(out, entry.crc);
+        put32(out, packed);
+        put32(out, entry.size);
         put16(out, quint16(name.size()));
         put16(out, 0);
         out += name + entry.data;
@@ -75,11 +75,11 @@ QByteArray storedZipBytes(const std::vector<ZipEntry>& entries) {
         put16(directory, 0x0314);  // made on Unix, so links are told apart
         put16(directory, 20);
         put16(directory, 0x0800);
-        put16(directory, 0);
+        put16(directory, entry.method);
         put32(directory, 0);
-        put32(directory, crc);
-        put32(directory, size);
-        put32(directory, size);
+        put32(directory, entry.crc);
+        put32(directory, packed);
+        put32(directory, entry.size);
         put16(directory, quint16(name.size()));
         put32(directory, 0);  // extra and comment lengths
         put32(directory, 0);  // disk number and internal attributes
@@ -97,4 +97,14 @@ QByteArray storedZipBytes(const std::vector<ZipEntry>& entries) {
     put32(out, directoryOffset);
     put16(out, 0);
     return out;
+}
+
+RawZipEntry storedEntry(const ZipEntry& entry) {
+    return {entry.name, entry.data, 0, crc32(entry.data), quint32(entry.data.size()), entry.link};
+}
+
+QByteArray storedZipBytes(const std::vector<ZipEntry>& entries) {
+    std::vector<RawZipEntry> raw;
+    for (const ZipEntry& entry : entries) raw.push_back(storedEntry(entry));
+    return rawZipBytes(raw);
 }

@@ -9,7 +9,7 @@
 #include <optional>
 
 // The most of one file the check reads; a file larger than this is reported and not checked.
-inline constexpr qsizetype najbilshyiFail = qsizetype(16) << 20;
+inline constexpr qsizetype najbilshyiFail = qsizetype(8) << 20;
 
 class DzhereloPaketu {
 public:
