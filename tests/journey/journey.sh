@@ -68,6 +68,8 @@ start_service() {
   wait_for grep -q "listening on" "$work/service.out"
   port=$(sed -n 's/.*listening on http:\/\/127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/service.out" | head -n1)
   export BRINZOLA_JOURNEY_SERVICE=http://127.0.0.1:$port
+  # A step changes the service's records as its administrator does.
+  export BRINZOLA_JOURNEY_SERVICE_PROGRAM=$service BRINZOLA_JOURNEY_SERVICE_DATA=$data
 }
 stop_service() { kill "$service_pid"; wait "$service_pid" 2>/dev/null || true; }
 
@@ -102,4 +104,5 @@ grep -q '"VERSION": 2.0' "$newer/101.json"
 "$service" admin --data "$data" import "$newer/101.json" >/dev/null
 start_service
 step UpdateDeleteAndSignOut
+step TheCatalogueFollowsTheServiceWithinOneRun
 echo "journey: every step passed" >&2

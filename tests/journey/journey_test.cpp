@@ -9,6 +9,7 @@
 #include "gra/vybir_pravilno.h"
 #include "dostupnist.h"
 #include "qml_warnings.h"
+#include "ui/ekrany/igor/kartka.h"
 #include "ui/my_app.h"
 #include "zapusk.h"
 #include "zhurnal.h"
@@ -18,6 +19,8 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QProcess>
 #include <QSet>
 #include <QTest>
 #include <QUrlQuery>
@@ -312,6 +315,54 @@ protected:
         doKatalogu();
     }
 
+    // Types the demo login and `password` into the sign-in form and sends it.
+    void uviity(QQuickItem* form, const QString& password) {
+        const std::pair<const char*, QString> fields[] = {{"login", demoLogin}, {"password", password}};
+        for (const auto& [field, text] : fields) {
+            ruky.natysnuty(ruky.chekatyNa(field, kroku, form));
+            QTest::keySequence(ruky.window, QKeySequence::SelectAll);
+            ruky.nabraty(text);
+        }
+        ruky.natysnuty(ruky.chekatyNa("signin"));
+    }
+
+    // On the profile page: sign-out with the password, up to the message that it is done.
+    void vyity(QQuickItem* profile) {
+        ruky.natysnuty(ruky.chekatyNa("vyity", kroku, profile));
+        QQuickItem* dialog = ruky.chekatyNa("vyhidDialog");
+        ASSERT_TRUE(dialog);
+        znimok("vyhid");
+        ruky.natysnuty(ruky.chekatyNa("password", kroku, dialog));
+        ruky.nabraty(demoPassword());
+        ruky.natysnuty(ruky.chekatyNa("vyity", kroku, dialog));
+        QQuickItem* done = ruky.chekatyNa("ok");
+        ASSERT_TRUE(done);
+        znimok("povidomlennya");
+        ruky.natysnuty(done);
+        ASSERT_TRUE(ruky.zniklo("message"));
+    }
+
+    // From the profile page back to the catalogue.
+    void zProfilyu() {
+        ruky.natysnuty(ruky.chekatyNa("nazad", kroku, ruky.item("SignInDemo")));
+        ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("SignInDemo") == nullptr; }));
+    }
+
+    // Changes the service's records as its administrator does while it runs (`brinzola-service
+    // admin`); true when the command succeeded.
+    bool sluzhbaAdmin(const QStringList& command) {
+        QProcess admin;
+        admin.setProcessChannelMode(QProcess::ForwardedChannels);
+        admin.start(qEnvironmentVariable("BRINZOLA_JOURNEY_SERVICE_PROGRAM"),
+                    QStringList{"admin", "--data", qEnvironmentVariable("BRINZOLA_JOURNEY_SERVICE_DATA")} + command);
+        // The application goes on turning meanwhile.
+        ruky.chekaty([&] { return admin.state() == QProcess::NotRunning; });
+        const bool done = admin.error() == QProcess::UnknownError && admin.exitStatus() == QProcess::NormalExit
+                          && admin.exitCode() == 0;
+        EXPECT_TRUE(done) << "brinzola-service admin " << command.join(' ').toStdString() << " failed";
+        return done;
+    }
+
     // The service's copy of the account's marks, asked through its own account check.
     std::map<std::pair<int, int>, int> ocinkySluzhby() {
         QNetworkAccessManager net;
@@ -353,11 +404,7 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
 
     // A wrong password gives the error dialog; the dialog closes and the form stays.
     QQuickItem* form = ruky.item("formaDialog");
-    ruky.natysnuty(ruky.chekatyNa("login", kroku, form));
-    ruky.nabraty(demoLogin);
-    ruky.natysnuty(ruky.chekatyNa("password", kroku, form));
-    ruky.nabraty("wrong-password");
-    ruky.natysnuty(ruky.chekatyNa("signin"));
+    uviity(form, "wrong-password");
     QQuickItem* error = ruky.chekatyNa("pomylka");
     ASSERT_TRUE(error);
     znimok("pomylka-parol");
@@ -366,11 +413,7 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
     ASSERT_TRUE(ruky.item("formaDialog"));
 
     // The demo account signs in: the dialog closes and the account's catalogue shows.
-    QQuickItem* password = ruky.chekatyNa("password", kroku, form);
-    ruky.natysnuty(password);
-    QTest::keySequence(ruky.window, QKeySequence::SelectAll);
-    ruky.nabraty(demoPassword());
-    ruky.natysnuty(ruky.chekatyNa("signin"));
+    uviity(form, demoPassword());
     ASSERT_TRUE(ruky.zniklo("formaDialog") && ruky.chekaty([&] { return kartka(103) != nullptr; })) << "sign-in failed";
     EXPECT_EQ(ruky.item("login") ? ruky.item("login")->property("text").toString() : QString(), "demo");
     znimok("katalog");
@@ -584,23 +627,66 @@ TEST_F(Journey, UpdateDeleteAndSignOut) {
     ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("EkranOpcii") == nullptr; }));
 
     // Sign-out with the password.
-    ruky.natysnuty(ruky.chekatyNa("vyity", kroku, profile));
-    QQuickItem* dialog = ruky.chekatyNa("vyhidDialog");
-    ASSERT_TRUE(dialog);
-    znimok("vyhid");
-    ruky.natysnuty(ruky.chekatyNa("password", kroku, dialog));
-    ruky.nabraty(demoPassword());
-    ruky.natysnuty(ruky.chekatyNa("vyity", kroku, dialog));
-    QQuickItem* done = ruky.chekatyNa("ok");
-    ASSERT_TRUE(done);
-    znimok("povidomlennya");
-    ruky.natysnuty(done);
-    ASSERT_TRUE(ruky.zniklo("message"));
-    ruky.natysnuty(ruky.chekatyNa("nazad", kroku, ruky.item("SignInDemo")));
-    ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("SignInDemo") == nullptr; }));
+    vyity(profile);
+    if (HasFatalFailure()) return;
+    zProfilyu();
     ASSERT_TRUE(ruky.chekaty([&] { return kartka(101) && !kartka(103); })) << "the guest catalogue did not come back";
     EXPECT_EQ(vlastyvist(kartka(101), "zrobleno"), 0) << "the device's results stayed";
     znimok("katalog-pislya-vyhodu");
+}
+
+// What the service grants and sets while the application is open shows without a restart. Back
+// from a collection, the catalogue holds the collection granted and the homework set meanwhile,
+// its other cards kept in place; after a sign-out the guest sees what is free at that moment, and
+// a new sign-in what the account may use then.
+TEST_F(Journey, TheCatalogueFollowsTheServiceWithinOneRun) {
+    // The last step signed out: a guest, asked to sign in.
+    ASSERT_TRUE(sluzhbaAdmin({"revoke", demoLogin, "106"}));
+    ASSERT_TRUE(sluzhbaAdmin({"homework", "clear", demoLogin, "104", "3"}));
+    QQuickItem* form = ruky.chekatyNa("formaDialog");
+    ASSERT_TRUE(form);
+    uviity(form, demoPassword());
+    ASSERT_TRUE(ruky.zniklo("formaDialog") && ruky.chekaty([&] { return kartka(103) && kartka(104); })) << "sign-in failed";
+    EXPECT_FALSE(kartka(106));
+    EXPECT_EQ(vlastyvist(kartka(104), "domik"), int(Domik::Pusto));
+    const QPointer<QQuickItem> card101 = kartka(101), card104 = kartka(104);
+
+    // While the child is in a collection, the teacher grants 106 and sets homework in 104.
+    ASSERT_TRUE(vidkryty(101));
+    ASSERT_TRUE(sluzhbaAdmin({"grant", demoLogin, "106"}));
+    ASSERT_TRUE(sluzhbaAdmin({"homework", "set", demoLogin, "104", "3"}));
+    doKatalogu();
+    ASSERT_TRUE(ruky.chekaty([&] { return kartka(106) && vlastyvist(kartka(104), "domik") == int(Domik::Nezroblene); }))
+        << "the grant or the homework did not show";
+    EXPECT_TRUE(card101 && card101 == kartka(101) && card104 && card104 == kartka(104)) << "the cards were made anew";
+    EXPECT_FALSE(ruky.item("pomylka"));
+    znimok("katalog-zanovo");
+
+    // 104 becomes free; after the sign-out the guest sees it.
+    ASSERT_TRUE(sluzhbaAdmin({"free", "104", "on"}));
+    ruky.natysnuty(ruky.chekatyNa("profile"));
+    QQuickItem* profile = ruky.chekatyNa("SignInDemo");
+    ASSERT_TRUE(profile);
+    vyity(profile);
+    if (HasFatalFailure()) return;
+    zProfilyu();
+    ASSERT_TRUE(ruky.chekaty([&] { return kartka(101) && kartka(104) && !kartka(103) && !kartka(106); }))
+        << "the guest does not see the catalogue of this moment";
+
+    // 105 is taken from the account; the child signs in again and sees that, and 106 still.
+    ASSERT_TRUE(sluzhbaAdmin({"revoke", demoLogin, "105"}));
+    ruky.natysnuty(ruky.chekatyNa("profile"));
+    ruky.natysnuty(ruky.chekatyNa("uviity", kroku, ruky.chekatyNa("SignInDemo")));
+    form = ruky.chekatyNa("formaDialog");
+    ASSERT_TRUE(form);
+    uviity(form, demoPassword());
+    QQuickItem* done = ruky.chekatyNa("ok");
+    ASSERT_TRUE(done) << "sign-in failed";
+    ruky.natysnuty(done);
+    ASSERT_TRUE(ruky.zniklo("message") && ruky.zniklo("formaDialog"));
+    zProfilyu();
+    ASSERT_TRUE(ruky.chekaty([&] { return kartka(103) && kartka(106) && !kartka(105); }))
+        << "the new sign-in does not show the account's catalogue of this moment";
 }
 
 }  // namespace
