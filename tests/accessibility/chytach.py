@@ -7,7 +7,8 @@ Guest start, Skip, install the first free collection, open it, a task, the helpe
 back to the catalogue, the profile (its update link), settings, the sign-in form filled and
 submitted with the demo account, and Close. At every screen it writes what a reader hears, in
 reading order, and fails on a showing control without a name or a fitting role, a button without
-a Press action, a label of bare numbers, a Press that changes nothing, and any QML warning. In
+a Press action, a label of bare numbers or one that says again what its neighbour says, a Press
+that changes nothing, and any QML warning. In
 English it also switches full screen on and off with F11.
 
 Run by chytach.sh, which sets the stage (display, window manager, sound, service, session bus).
@@ -209,6 +210,10 @@ class Reader:
                 problems.append("no Press action: " + node.heard())
             if node.role in ROLES_TEXT and node.name and not re.search(r"\w", re.sub(r"[\d_]", "", node.name)):
                 problems.append("numbers without words: " + node.heard())
+        heard = [node for node in nodes if node.name]
+        for before, after in zip(heard, heard[1:]):
+            if before.name == after.name and ROLES_TEXT & {before.role, after.role}:
+                problems.append("read twice: %s, then %s" % (before.heard(), after.heard()))
         self.problems += ["%s: %s" % (title, p) for p in problems]
         self.qml_warnings(title)
         self.report.flush()
