@@ -58,14 +58,14 @@ std::optional<std::int64_t> createAccount(Transaction& tx, std::string_view logi
   auto st = tx.query(
       "INSERT INTO accounts(login, salt, password_hash, pass_hash, created_at) VALUES(?, ?, ?, ?, ?) "
       "ON CONFLICT(login) DO NOTHING RETURNING id",
-      login, record.salt, record.passwordHash, record.passHash, nowSeconds());
+      login, record.salt, record.passwordHash, record.sealedPassHash, nowSeconds());
   if (!st->step()) return std::nullopt;
   return st->integer(0);
 }
 
 void setAccountPassword(Transaction& tx, std::int64_t accountId, const PasswordRecord& record) {
   tx.exec("UPDATE accounts SET salt = ?, password_hash = ?, pass_hash = ? WHERE id = ?", record.salt,
-          record.passwordHash, record.passHash, accountId);
+          record.passwordHash, record.sealedPassHash, accountId);
 }
 
 }  // namespace brinzola::service

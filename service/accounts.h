@@ -15,7 +15,7 @@ struct Account {
   std::string login;
   std::string salt;
   std::string passwordHash;
-  std::string passHash;
+  std::string sealedPassHash;  // as the store holds it (PassHashKey::open)
 };
 
 std::string normalizeLogin(std::string_view login);

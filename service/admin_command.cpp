@@ -140,7 +140,7 @@ class Admin {
     const std::string login = normalizeLogin(rawLogin);
     if (create)
       if (auto problem = loginProblem(login); !problem.empty()) throw std::runtime_error(problem);
-    const PasswordRecord record = makePasswordRecord(password);
+    const PasswordRecord record = makePasswordRecord(password, db.passHashKey());
     Transaction tx(db, Transaction::Kind::Write);
     if (create) {
       if (!createAccount(tx, login, record)) throw std::runtime_error("account " + login + " exists");
@@ -213,14 +213,16 @@ class Admin {
   }
 
   void copyTo(const std::string& target) {
+    // A PostgreSQL copy is served with this data folder, so it takes this folder's key; a new data
+    // folder has a key of its own, and the pass hashes are sealed anew with it.
     std::optional<DataFolder> folder;
-    StoreLocation location;
+    StoreLocation location{data, {}};
     if (isPostgresqlUrl(target)) {
       location.databaseUrl = target;
     } else {
       folder = DataFolder{target};
       folder->create();
-      location.sqliteFile = folder->database();
+      location.data = *folder;
     }
     const auto destination = openDatabase(location);
     for (const CopiedTable& table : copyStore(db, *destination))
@@ -264,7 +266,7 @@ int runAdmin(const std::vector<std::string>& args, std::istream& in, std::ostrea
   }
   try {
     data->create();
-    Admin(*data, {data->database(), databaseUrl}, in, out).run(command);
+    Admin(*data, {*data, databaseUrl}, in, out).run(command);
     return 0;
   } catch (const UsageError& e) {
     err << "brinzola-service admin: " << e.what() << '\n' << kAdminUsage;

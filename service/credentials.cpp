@@ -1,5 +1,7 @@
 #include "credentials.h"
 
+#include "pass_hash_key.h"
+
 #include <openssl/evp.h>
 #include <sodium.h>
 
@@ -44,7 +46,7 @@ std::string md5Hex(std::string_view bytes) {
   return toHex(digest, size);
 }
 
-PasswordRecord makePasswordRecord(std::string_view password) {
+PasswordRecord makePasswordRecord(std::string_view password, const PassHashKey& key) {
   ensureSodium();
   unsigned char saltBytes[16];
   randombytes_buf(saltBytes, sizeof saltBytes);
@@ -53,8 +55,10 @@ PasswordRecord makePasswordRecord(std::string_view password) {
   record.passwordHash = argon2Hash(password);
   std::string salted = record.salt;
   salted.append(password);
-  record.passHash = md5Hex(salted);
+  std::string passHash = md5Hex(salted);
+  record.sealedPassHash = key.seal(passHash);
   sodium_memzero(salted.data(), salted.size());
+  sodium_memzero(passHash.data(), passHash.size());
   return record;
 }
 
@@ -193,10 +197,10 @@ void PasswordVerifier::forget(const std::string& passwordHash) {
   verified.erase(passwordHash);
 }
 
-PasswordRecord PasswordVerifier::makeRecord(std::string_view password) {
+PasswordRecord PasswordVerifier::makeRecord(std::string_view password, const PassHashKey& key) {
   slots.acquire();
   try {
-    PasswordRecord record = makePasswordRecord(password);
+    PasswordRecord record = makePasswordRecord(password, key);
     slots.release();
     return record;
   } catch (...) {

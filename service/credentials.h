@@ -1,6 +1,7 @@
 #pragma once
 // Password storage and checks: argon2id hashes (libsodium), the MD5 pass hash that the
-// application's links to the web pages carry, and constant-time comparisons.
+// application's links to the web pages carry (kept sealed, pass_hash_key.h), and constant-time
+// comparisons.
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -17,14 +18,16 @@
 
 namespace brinzola::service {
 
+class PassHashKey;
+
 struct PasswordRecord {
-  std::string salt;          // the account's "SALT"
-  std::string passwordHash;  // argon2id string
-  std::string passHash;      // lower-case hex MD5 of salt followed by the password
+  std::string salt;            // the account's "SALT"
+  std::string passwordHash;    // argon2id string
+  std::string sealedPassHash;  // lower-case hex MD5 of salt followed by the password, sealed
 };
 
-// Fresh salt and both hashes for a new password.
-PasswordRecord makePasswordRecord(std::string_view password);
+// Fresh salt and both hashes for a new password, the pass hash sealed with `key`.
+PasswordRecord makePasswordRecord(std::string_view password, const PassHashKey& key);
 
 std::string md5Hex(std::string_view bytes);
 
@@ -58,7 +61,7 @@ class PasswordVerifier {
   // Drops what is remembered for the account of this hash (its sign-out).
   void forget(const std::string& passwordHash);
   // A new password's record, hashed under the same bound as the checks.
-  PasswordRecord makeRecord(std::string_view password);
+  PasswordRecord makeRecord(std::string_view password, const PassHashKey& key);
   // Does the work of a failed check, so an unknown login answers as slowly as a wrong password.
   void verifyNothing(std::string_view password);
 

@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "pass_hash_sealing.h"
 #include "postgresql_database.h"
 #include "sqlite_database.h"
 
@@ -33,7 +34,7 @@ bool isPostgresqlUrl(std::string_view text) {
 }
 
 std::string StoreLocation::describe() const {
-  if (!isPostgresql()) return sqliteFile.string();
+  if (!isPostgresql()) return data.database().string();
   // The password of "user:password@" and of "password=..." stays out of logs.
   static const std::regex userPassword(R"(^(postgres(ql)?://[^/@:?]*):[^/@?]*@)");
   static const std::regex passwordParameter(R"(([?&]password=)[^&]*)");
@@ -42,10 +43,16 @@ std::string StoreLocation::describe() const {
 }
 
 std::unique_ptr<Database> openDatabase(const StoreLocation& location, StoreUse use, std::size_t connections) {
-  if (location.isPostgresql()) return std::make_unique<PostgresqlDatabase>(location.databaseUrl, connections);
-  return std::make_unique<SqliteDatabase>(location.sqliteFile, use == StoreUse::Service
-                                                                    ? SqliteDatabase::Checkpoints::Background
-                                                                    : SqliteDatabase::Checkpoints::Automatic);
+  PassHashKey key = PassHashKey::inFile(location.data.passHashKey());
+  std::unique_ptr<Database> database;
+  if (location.isPostgresql())
+    database = std::make_unique<PostgresqlDatabase>(location.databaseUrl, std::move(key), connections);
+  else
+    database = std::make_unique<SqliteDatabase>(location.data.database(), std::move(key),
+                                                use == StoreUse::Service ? SqliteDatabase::Checkpoints::Background
+                                                                         : SqliteDatabase::Checkpoints::Automatic);
+  sealPassHashes(*database, location.data.passHashKey());
+  return database;
 }
 
 }  // namespace brinzola::service

@@ -3,7 +3,11 @@
 // one transaction per request. SQL is written once, in the part SQLite and PostgreSQL share, with
 // `?` or `?N` placeholders (the PostgreSQL store numbers them its own way). Two stores implement
 // it: a SQLite file in the data folder (sqlite_database.h) and a PostgreSQL database that several
-// service processes may share (postgresql_database.h).
+// service processes may share (postgresql_database.h). Either store comes with the key of its data
+// folder, which seals the pass hashes it holds (pass_hash_key.h).
+#include "data_folder.h"
+#include "pass_hash_key.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -66,19 +70,28 @@ class Transaction;
 
 class Database {
  public:
+  explicit Database(PassHashKey passHashKey) : key(std::move(passHashKey)) {}
   virtual ~Database() = default;
+  // Seals and opens the pass hashes of this store.
+  const PassHashKey& passHashKey() const { return key; }
   // Whether the store held no schema before this object opened it (a new store).
   bool created() const { return createdHere; }
   // After rows were written with ids of their own (a copy), new accounts take ids above them.
   virtual void continueIdentities(Transaction&) {}
   // Whether every statement is a round trip to a server, which requests gain from sharing.
   virtual bool remote() const { return false; }
+  // After secrets were overwritten: drops the old copies of pages that the store's own files may
+  // still hold, where the store allows it.
+  virtual void dropOverwrittenCopies() {}
 
  protected:
   friend class Transaction;
   virtual std::unique_ptr<Connection> acquire() = 0;
   virtual void release(std::unique_ptr<Connection> connection) = 0;
   bool createdHere = false;
+
+ private:
+  PassHashKey key;
 };
 
 class Transaction {
@@ -113,9 +126,10 @@ class Transaction {
 };
 
 // Where the service keeps its records: `databaseUrl` "postgresql://..." (or "postgres://...") for a
-// PostgreSQL database, empty for the SQLite file of the data folder.
+// PostgreSQL database, empty for the SQLite file of the data folder. The data folder holds the
+// key of the store's pass hashes either way.
 struct StoreLocation {
-  std::filesystem::path sqliteFile;
+  DataFolder data;
   std::string databaseUrl;
 
   bool isPostgresql() const { return !databaseUrl.empty(); }
@@ -129,8 +143,10 @@ bool isPostgresqlUrl(std::string_view text);
 // its own; short-lived tools leave that to SQLite.
 enum class StoreUse { Service, Tool };
 
-// Opens (creating when missing) and brings the schema to the current version. A PostgreSQL store
-// keeps up to `connections` connections, one for each thread that may hold a transaction at once.
+// Opens (creating when missing), brings the schema to the current version and takes the store
+// under the data folder's pass hash key (made when missing; see sealPassHashes). A PostgreSQL
+// store keeps up to `connections` connections, one for each thread that may hold a transaction at
+// once.
 std::unique_ptr<Database> openDatabase(const StoreLocation& location, StoreUse use = StoreUse::Tool,
                                        std::size_t connections = 16);
 

@@ -133,7 +133,7 @@ void seedDemo(Database& db, const DataFolder& data, const fs::path& contentFolde
     writeBuiltInCollections(builtInFolder);
     imported = importFolder(db, data, builtInFolder);
   }
-  const PasswordRecord record = makePasswordRecord(demoPassword);
+  const PasswordRecord record = makePasswordRecord(demoPassword, db.passHashKey());
   Transaction tx(db, Transaction::Kind::Write);
   const auto created = createAccount(tx, kDemoLogin, record);
   if (!created) throw std::runtime_error(std::string("demo: the account ") + kDemoLogin + " exists already");

@@ -63,7 +63,7 @@ void stopOnSignals(httplib::Server& server) {
 int serve(const ServerOptions& options) {
   const DataFolder data{options.data};
   data.create();
-  const StoreLocation store{data.database(), options.databaseUrl};
+  const StoreLocation store{data, options.databaseUrl};
   // Every worker thread may hold a connection: fewer would leave requests queueing for one behind
   // threads that the scheduler has set aside.
   const auto database = openDatabase(store, StoreUse::Service, static_cast<std::size_t>(options.threads));

@@ -122,6 +122,14 @@ CREATE TRIGGER homework_deleted AFTER DELETE ON homework BEGIN
     ON CONFLICT(owner) DO UPDATE SET version = version + 1;
 END;
 )sql",
+      // 4: the fingerprint of the key that seals the pass hashes (pass_hash_key.h), so that a
+      // process with another key is refused rather than sealing with it.
+      R"sql(
+CREATE TABLE pass_hash_sealing(
+  id INTEGER PRIMARY KEY CHECK(id = 1),
+  key_fingerprint TEXT NOT NULL
+);
+)sql",
   };
   return steps;
 }

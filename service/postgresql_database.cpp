@@ -172,8 +172,8 @@ bool PostgresqlStatement::step() {
 
 }  // namespace
 
-PostgresqlDatabase::PostgresqlDatabase(std::string url, std::size_t maxConnections)
-    : url(std::move(url)), maxConnections(maxConnections), slots(maxConnections) {
+PostgresqlDatabase::PostgresqlDatabase(std::string url, PassHashKey passHashKey, std::size_t maxConnections)
+    : Database(std::move(passHashKey)), url(std::move(url)), maxConnections(maxConnections), slots(maxConnections) {
   migrate();
 }
 

@@ -17,7 +17,7 @@ namespace brinzola::service {
 
 class PostgresqlDatabase : public Database {
  public:
-  PostgresqlDatabase(std::string url, std::size_t maxConnections);
+  PostgresqlDatabase(std::string url, PassHashKey passHashKey, std::size_t maxConnections);
   ~PostgresqlDatabase() override;
   void continueIdentities(Transaction& tx) override;
   bool remote() const override { return true; }

@@ -115,6 +115,14 @@ CREATE FUNCTION homework_changed() RETURNS trigger LANGUAGE plpgsql AS $$
 CREATE TRIGGER homework_changed AFTER INSERT OR UPDATE OR DELETE ON homework
   FOR EACH ROW EXECUTE FUNCTION homework_changed();
 )sql",
+      // 4: the fingerprint of the key that seals the pass hashes (pass_hash_key.h), so that a
+      // process with another key is refused rather than sealing with it.
+      R"sql(
+CREATE TABLE pass_hash_sealing(
+  id INTEGER PRIMARY KEY CHECK(id = 1),
+  key_fingerprint TEXT NOT NULL
+);
+)sql",
   };
   return steps;
 }

@@ -161,8 +161,8 @@ class SqliteConnection : public Connection {
   std::unique_lock<std::mutex> writeLock;
 };
 
-SqliteDatabase::SqliteDatabase(std::filesystem::path file, Checkpoints checkpoints)
-    : file(std::move(file)), checkpoints(checkpoints) {
+SqliteDatabase::SqliteDatabase(std::filesystem::path file, PassHashKey passHashKey, Checkpoints checkpoints)
+    : Database(std::move(passHashKey)), file(std::move(file)), checkpoints(checkpoints) {
   migrate();
   if (checkpoints == Checkpoints::Background)
     checkpointer = std::jthread([this](std::stop_token stop) {
@@ -202,13 +202,27 @@ sqlite3* SqliteDatabase::openHandle() {
   try {
     execScript(db,
                "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
-               "PRAGMA temp_store=MEMORY;");
+               "PRAGMA temp_store=MEMORY; PRAGMA secure_delete=ON;");
     if (checkpoints == Checkpoints::Background) execScript(db, "PRAGMA wal_autocheckpoint=0;");
   } catch (...) {
     sqlite3_close_v2(db);
     throw;
   }
   return db;
+}
+
+void SqliteDatabase::dropOverwrittenCopies() {
+  // Pages keep what their rows held before in their free space, and the log the pages before the
+  // last copy into the file: VACUUM writes every page anew, and the log is cut to nothing.
+  auto connection = acquire();
+  sqlite3* db = static_cast<SqliteConnection*>(connection.get())->handle();
+  {
+    std::lock_guard lock(writeMutex);
+    execScript(db, "VACUUM");
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+      fail(db, "checkpoint");
+  }
+  release(std::move(connection));
 }
 
 std::unique_ptr<Connection> SqliteDatabase::acquire() {

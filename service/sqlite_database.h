@@ -20,8 +20,10 @@ class SqliteDatabase : public Database {
     Background,  // a thread of this object copies the log into the database every second, so no
                  // request waits for the copy and its fsync
   };
-  explicit SqliteDatabase(std::filesystem::path file, Checkpoints checkpoints = Checkpoints::Automatic);
+  SqliteDatabase(std::filesystem::path file, PassHashKey passHashKey, Checkpoints checkpoints = Checkpoints::Automatic);
   ~SqliteDatabase() override;
+  // Rebuilds the file from the rows it holds and empties the log.
+  void dropOverwrittenCopies() override;
 
  protected:
   std::unique_ptr<Connection> acquire() override;

@@ -1,6 +1,7 @@
 #include "store_copy.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -11,7 +12,8 @@ namespace brinzola::service {
 
 namespace {
 
-// Column kinds: 'T' text, 'I' integer, 'R' real; a lower-case kind may be NULL.
+// Column kinds: 'T' text, 'I' integer, 'R' real, 'S' a pass hash sealed with the store's key; a
+// lower-case kind may be NULL.
 struct Table {
   const char* name;
   const char* columns;
@@ -24,7 +26,7 @@ struct Table {
 constexpr Table kTables[] = {
     {"subjects", "code, name_en, name_uk", "TTT", "code", true},
     {"grades", "id, name_en, name_uk", "ITT", "id", true},
-    {"accounts", "id, login, salt, password_hash, pass_hash, created_at", "ITTTTI", "id", false},
+    {"accounts", "id, login, salt, password_hash, pass_hash, created_at", "ITTTSI", "id", false},
     {"collections",
      "code, name, subject_code, lang, years, version, task_count, hack, topics, free, cover_file, imported_at",
      "ITTTTRIITITI", "code", false},
@@ -36,22 +38,29 @@ constexpr Table kTables[] = {
 
 using Value = std::variant<std::nullopt_t, std::int64_t, double, std::string>;
 
-Value columnValue(const Statement& st, int column, char kind) {
+// A pass hash is read opened with the key of its store (as it is when that key cannot open it).
+Value columnValue(const Statement& st, int column, char kind, const PassHashKey& key) {
   if (st.isNull(column)) return std::nullopt;
   switch (kind) {
     case 'I': case 'i': return st.integer(column);
     case 'R': case 'r': return st.real(column);
+    case 'S': case 's': {
+      std::string stored = st.text(column);
+      return key.open(stored).value_or(stored);
+    }
     default: return st.text(column);
   }
 }
 
-// Calls `row` with the values of each row of `table`, in key order.
-void eachRow(Transaction& tx, const Table& table, const std::function<void(const std::vector<Value>&)>& row) {
+// Calls `row` with the values of each row of `table` of `database`, in key order.
+void eachRow(Transaction& tx, const Database& database, const Table& table,
+             const std::function<void(const std::vector<Value>&)>& row) {
   const std::string kinds = table.kinds;
   auto st = tx.query(std::string("SELECT ") + table.columns + " FROM " + table.name + " ORDER BY " + table.key);
   std::vector<Value> values(kinds.size(), std::nullopt);
   while (st->step()) {
-    for (std::size_t i = 0; i < kinds.size(); ++i) values[i] = columnValue(*st, static_cast<int>(i), kinds[i]);
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+      values[i] = columnValue(*st, static_cast<int>(i), kinds[i], database.passHashKey());
     row(values);
   }
 }
@@ -104,9 +113,13 @@ std::vector<CopiedTable> copyStore(Database& from, Database& to) {
   for (const Table& table : kTables) {
     auto insert = target.query(insertSql(table));
     CopiedTable count{table.name, 0};
-    eachRow(source, table, [&](const std::vector<Value>& values) {
+    eachRow(source, from, table, [&](const std::vector<Value>& values) {
       insert->reset();
-      for (std::size_t i = 0; i < values.size(); ++i) bindValue(*insert, static_cast<int>(i) + 1, values[i]);
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        const bool sealed = std::toupper(table.kinds[i]) == 'S' && std::holds_alternative<std::string>(values[i]);
+        bindValue(*insert, static_cast<int>(i) + 1,
+                  sealed ? Value(to.passHashKey().seal(std::get<std::string>(values[i]))) : values[i]);
+      }
       insert->run();
       ++count.rows;
     });
@@ -121,7 +134,7 @@ std::vector<std::string> storeRows(Database& database) {
   Transaction tx(database, Transaction::Kind::Read);
   std::vector<std::string> rows;
   for (const Table& table : kTables)
-    eachRow(tx, table, [&](const std::vector<Value>& values) {
+    eachRow(tx, database, table, [&](const std::vector<Value>& values) {
       std::string line = table.name;
       for (const Value& value : values) line += '\t' + shown(value);
       rows.push_back(std::move(line));

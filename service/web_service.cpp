@@ -219,7 +219,7 @@ std::optional<Visitor> WebService::visitor(const httplib::Request& req) {
   if (login.empty() || passHash.empty() || login.size() > kMaxLogin || !isStorableText(login)) return std::nullopt;
   Transaction tx(db, Transaction::Kind::Read);
   const auto account = findAccount(tx, login);
-  if (!account || !sameSecret(account->passHash, passHash)) return std::nullopt;
+  if (!account || !db.passHashKey().matches(account->sealedPassHash, passHash)) return std::nullopt;
   Visitor v{account->login};
   auto collections = tx.query(
       "SELECT count(*) FROM collections WHERE free = 1 OR code IN "
@@ -417,7 +417,7 @@ void WebService::registration(const httplib::Request& req, httplib::Response& re
     problem = "Паролі не збігаються. / The passwords differ.";
   if (!problem.empty()) return sendHtml(res, 400, registrationPage(problem, login));
 
-  const PasswordRecord record = verifier.makeRecord(password);
+  const PasswordRecord record = verifier.makeRecord(password, db.passHashKey());
   Transaction tx(db, Transaction::Kind::Write);
   if (!createAccount(tx, login, record))
     return sendHtml(res, 409, registrationPage("Цей логін уже зайнятий. / This login is taken.", login));

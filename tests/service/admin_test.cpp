@@ -145,7 +145,7 @@ TEST_F(ServiceTest, DatabaseIsVersionedAndInWalMode) {
     return value;
   };
   EXPECT_EQ(single("PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(single("PRAGMA user_version"), "3");
+  EXPECT_EQ(single("PRAGMA user_version"), "4");
   EXPECT_EQ(single("SELECT count(*) FROM accounts WHERE password_hash LIKE '$argon2id$%'"), "1");
   EXPECT_EQ(single("SELECT count(*) FROM accounts WHERE password_hash LIKE '%test-demo-pass%'"), "0");
   sqlite3_close(db);

@@ -20,7 +20,7 @@ std::string describe(const CallerRecords& records) {
                      std::to_string(records.resultsVersion);
   if (records.account)
     text += ", account " + std::to_string(records.account->id) + " " + records.account->login + " " +
-            records.account->salt + " " + records.account->passwordHash + " " + records.account->passHash;
+            records.account->salt + " " + records.account->passwordHash + " " + records.account->sealedPassHash;
   if (records.device)
     text += ", device " + records.device->os + " " +
             (records.device->accountId ? std::to_string(*records.device->accountId) : "guest") + " " +
@@ -38,9 +38,7 @@ std::vector<std::string> collectionsIn(const json& catalogue) {
 TEST_F(ServiceTest, OneStatementReadsWhatEachCallerReadsAloneInTheirOrder) {
   ASSERT_EQ(getBooks(kDemoLogin, kDemoPassword, "dev-1")->status, 200);
   ASSERT_EQ(upload("", "", "dev-guest", marksText("9001", {{"900111", "3"}}))->status, 200);
-  const auto db = brinzola::service::openDatabase(
-      onPostgresql() ? brinzola::service::StoreLocation{{}, scratch->url()}
-                     : brinzola::service::StoreLocation{data() / "brinzola.sqlite3", {}});
+  const auto db = brinzola::service::openDatabase(store());
   const std::vector<CallerKey> callers = {
       {kDemoLogin, "dev-1"}, {"", "dev-guest"}, {"nobody@brinzola.local", "dev-1"},
       {kDemoLogin, ""},      {"", ""},          {"", "dev-unknown"}};

@@ -58,9 +58,7 @@ TEST_F(ServiceTest, ACheckThatImprovesNothingWritesNothing) {
                                           {"book_ID": "4242", "task": [{"task_ID": "1", "mark": "4"}]}]})";
   EXPECT_EQ(markIn(checkJson(kDemoLogin, kDemoPassword, "dev-1", marks), "9002", "900211"), "3");
 
-  const auto db = brinzola::service::openDatabase(
-      onPostgresql() ? brinzola::service::StoreLocation{{}, scratch->url()}
-                     : brinzola::service::StoreLocation{data() / "brinzola.sqlite3", {}});
+  const auto db = brinzola::service::openDatabase(store());
   brinzola::service::Transaction writer(*db, brinzola::service::Transaction::Kind::Write);
   // SQLite's write transaction holds the whole store; on PostgreSQL the results table is locked.
   if (onPostgresql()) writer.exec("LOCK TABLE results IN EXCLUSIVE MODE");

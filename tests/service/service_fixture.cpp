@@ -1,5 +1,7 @@
 #include "service_fixture.h"
 
+#include "credentials.h"
+
 #include <cstdlib>
 
 namespace servicetest {
@@ -38,6 +40,16 @@ nlohmann::json ServiceTest::catalogue(const std::string& login, const std::strin
   if (!res) throw std::runtime_error("no answer");
   EXPECT_EQ(res->status, 200);
   return nlohmann::json::parse(res->body);
+}
+
+bool homePageGreets(const ServiceProcess& to, const std::string& login, const std::string& passHash) {
+  const auto page = to.client().Get("/", httplib::Params{{"login", login}, {"pass_hash", passHash}}, httplib::Headers{});
+  if (!page || page->status != 200) throw std::runtime_error("no home page");
+  return page->body.find("<b>" + login + "</b>") != std::string::npos;
+}
+
+std::string ServiceTest::linkPassHash(const std::string& login, const std::string& pass) {
+  return brinzola::service::md5Hex(catalogue(login, pass).at("SALT").get<std::string>() + pass);
 }
 
 httplib::Result postCheck(const ServiceProcess& to, const std::string& login, const std::string& pass,

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -78,13 +79,17 @@ CommandResult runProgram(const std::string& program, const std::vector<std::stri
 }
 
 ServiceProcess::ServiceProcess(const fs::path& data, const std::vector<std::string>& extra) {
-  logFile = data.string() + ".log";
-  const fs::path outFile = data.string() + ".out";
+  // Files of this process's own beside the data folder, so that processes on one data folder may
+  // start at the same time.
+  static std::atomic<int> started{0};
+  const std::string files = data.string() + "." + std::to_string(++started);
+  logFile = files + ".log";
+  const fs::path outFile = files + ".out";
   std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--data", data.string(), "--threads", "16"};
   args.insert(args.end(), extra.begin(), extra.end());
   std::vector<std::string> storage;
   auto arguments = argv(BRINZOLA_SERVICE_BINARY, args, storage);
-  // An earlier process's output must not be read for this one's port.
+  // An earlier run's output must not be read for this one's port.
   fs::remove(outFile);
   pid = fork();
   if (pid == 0) {

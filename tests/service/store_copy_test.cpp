@@ -1,6 +1,7 @@
 // admin copy-to: every record moves to a new store (SQLite data folder -> PostgreSQL -> SQLite data
-// folder) with nothing lost, the copy serves as the original did, and a store that holds records
-// is never copied into.
+// folder) with nothing lost, the copy serves as the original did (a new data folder seals the pass
+// hashes with a key of its own), and a store that holds records is never copied into.
+#include "file_io.h"
 #include "service_fixture.h"
 #include "store_copy.h"
 
@@ -9,19 +10,20 @@ namespace {
 
 namespace fs = std::filesystem;
 using brinzola::service::openDatabase;
+using brinzola::service::readFile;
 using brinzola::service::StoreLocation;
 using brinzola::service::storeRows;
 
 std::vector<std::string> rowsOf(const StoreLocation& store) { return storeRows(*openDatabase(store)); }
 
-StoreLocation folderStore(const fs::path& folder) { return {folder / "brinzola.sqlite3", {}}; }
+StoreLocation folderStore(const fs::path& folder) { return {{folder}, {}}; }
 
 TEST_F(ServiceTest, CopyToAnotherStoreLosesNothing) {
   checkJson(kDemoLogin, kDemoPassword, "dev-copy", marksText("9002", {{"900211", "3"}, {"900212", "4"}}));
   checkJson("", "", "guest-copy", marksText("9001", {{"900112", "4"}}));
   ASSERT_EQ(admin({"homework", "set", kDemoLogin, "9003", "900321", "до п'ятниці"}).exitCode, 0);
-  const StoreLocation original = onPostgresql() ? StoreLocation{{}, scratch->url()} : folderStore(data());
-  const auto rows = rowsOf(original);
+  const std::string passHash = linkPassHash(kDemoLogin, kDemoPassword);
+  const auto rows = rowsOf(store());
   ASSERT_GT(rows.size(), 20u);
 
   // Into a SQLite data folder, which also gets the files.
@@ -32,6 +34,8 @@ TEST_F(ServiceTest, CopyToAnotherStoreLosesNothing) {
   EXPECT_EQ(rowsOf(folderStore(folder)), rows);
   EXPECT_TRUE(fs::exists(folder / "packages" / "9001.zip"));
   EXPECT_TRUE(fs::exists(folder / "covers" / "9001.png"));
+  EXPECT_NE(readFile(folder / "pass-hash.key"), readFile(data() / "pass-hash.key"));
+  EXPECT_TRUE(homePageGreets(ServiceProcess(folder), kDemoLogin, passHash));
 
   // A store that holds records already is refused, and keeps what it holds.
   const auto again = runService({"admin", "--data", folder.string(), "copy-to", folder.string()});
@@ -44,7 +48,7 @@ TEST_F(ServiceTest, CopyToAnotherStoreLosesNothing) {
   ScratchDatabase moved(std::getenv("BRINZOLA_TEST_POSTGRESQL_HOST"));
   const auto toPostgresql = runService({"admin", "--data", folder.string(), "copy-to", moved.url()});
   ASSERT_EQ(toPostgresql.exitCode, 0) << toPostgresql.err;
-  EXPECT_EQ(rowsOf({{}, moved.url()}), rows);
+  EXPECT_EQ(rowsOf({{folder}, moved.url()}), rows);
   const fs::path back = tmp.path / "back";
   const auto toBack =
       runService({"admin", "--data", folder.string(), "--database", moved.url(), "copy-to", back.string()});
@@ -56,6 +60,8 @@ TEST_F(ServiceTest, CopyToAnotherStoreLosesNothing) {
   const auto copy = nlohmann::json::parse(postCheck(onMoved, kDemoLogin, kDemoPassword, "dev-copy", R"({"books": []})")->body);
   EXPECT_EQ(markIn(copy, "9002", "900212"), "4");
   EXPECT_EQ(markIn(copy, "9003", "900321", "home"), "до п'ятниці");
+  EXPECT_TRUE(homePageGreets(onMoved, kDemoLogin, passHash));
+  EXPECT_TRUE(homePageGreets(ServiceProcess(back), kDemoLogin, passHash));
   const auto registered = onMoved.client().Post(
       "/auth/pupil.php", httplib::Params{{"login", "new@brinzola.local"}, {"password", "new-password"},
                                          {"password2", "new-password"}});

@@ -5,6 +5,7 @@
 #include "database.h"
 #include "device_writes.h"
 #include "marks_text.h"
+#include "pass_hash_key.h"
 #include "request_log.h"
 #include "service_fixture.h"
 #include "sql_placeholders.h"
@@ -31,9 +32,9 @@ using brinzola::service::numberedPlaceholders;
 using brinzola::service::openDatabase;
 using brinzola::service::parseMarks;
 using brinzola::service::parseUrlForm;
+using brinzola::service::PassHashKey;
 using brinzola::service::PasswordVerifier;
 using brinzola::service::RequestLog;
-using brinzola::service::StoreLocation;
 using brinzola::service::Transaction;
 using brinzola::service::VersionedCache;
 using brinzola::service::WorkGate;
@@ -50,9 +51,16 @@ TEST(SqlPlaceholders, BecomeNumberedOutsideQuotes) {
   for (const auto& [sqlite, postgresql] : cases) EXPECT_EQ(numberedPlaceholders(sqlite), postgresql) << sqlite;
 }
 
+// A key for records made in memory only; its file goes with the folder.
+PassHashKey throwawayKey() {
+  const TempFolder folder;
+  return PassHashKey::inFile(folder.path / "key");
+}
+
 TEST(PasswordMemory, RemembersSuccessesOnlyUntilForgottenOrTooOld) {
   PasswordVerifier verifier;
-  const auto record = verifier.makeRecord("right-password");
+  const PassHashKey key = throwawayKey();
+  const auto record = verifier.makeRecord("right-password", key);
   EXPECT_FALSE(verifier.verify(record.passwordHash, "a@b.c", "wrong-password"));
   EXPECT_FALSE(verifier.remembers(record.passwordHash, "a@b.c", "wrong-password"));
   EXPECT_TRUE(verifier.verify(record.passwordHash, "a@b.c", "right-password"));
@@ -60,7 +68,7 @@ TEST(PasswordMemory, RemembersSuccessesOnlyUntilForgottenOrTooOld) {
   EXPECT_FALSE(verifier.remembers(record.passwordHash, "a@b.c", "wrong-password"));
   EXPECT_FALSE(verifier.remembers(record.passwordHash, "x@b.c", "right-password"));
   // Another password's hash (the account's new password) finds nothing.
-  EXPECT_FALSE(verifier.remembers(verifier.makeRecord("right-password").passwordHash, "a@b.c", "right-password"));
+  EXPECT_FALSE(verifier.remembers(verifier.makeRecord("right-password", key).passwordHash, "a@b.c", "right-password"));
   verifier.forget(record.passwordHash);
   EXPECT_FALSE(verifier.remembers(record.passwordHash, "a@b.c", "right-password"));
 
@@ -75,7 +83,7 @@ TEST(PasswordMemory, AnAccountInSteadyUseIsRenewedAndASignOutIsNotUndone) {
   std::atomic<long long> seconds = 0;
   const auto start = PasswordVerifier::Clock::now();
   PasswordVerifier verifier(std::chrono::seconds(60), [&] { return start + std::chrono::seconds(seconds.load()); });
-  const auto hash = verifier.makeRecord("right-password").passwordHash;
+  const auto hash = verifier.makeRecord("right-password", throwawayKey()).passwordHash;
   ASSERT_TRUE(verifier.verify(hash, "a@b.c", "right-password"));
 
   seconds = 55;
@@ -276,8 +284,7 @@ TEST(MarksText, ReadsPlainAndOtherTextsAlike) {
 }
 
 TEST_F(ServiceTest, StatementsOfOneSqlRunSideBySideAndASingleReadRunsOne) {
-  const auto db = openDatabase(onPostgresql() ? StoreLocation{{}, scratch->url()}
-                                              : StoreLocation{data() / "brinzola.sqlite3", {}});
+  const auto db = openDatabase(store());
   constexpr const char* kCodes = "SELECT code FROM collections WHERE code >= ? ORDER BY code";
   for (int round = 0; round < 2; ++round) {
     Transaction tx(*db, Transaction::Kind::Read);
