@@ -5,6 +5,8 @@
 #include "service_fixture.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <random>
@@ -15,6 +17,10 @@ namespace {
 
 constexpr const char* kCode = "9002";
 constexpr int kClients = 4;
+constexpr int kAcknowledgedBeforeAKill = 5;
+// Far beyond what a round takes even on a busy machine: a service that acknowledges nothing fails
+// the round rather than leaving the test waiting for CTest's time-out.
+constexpr auto kRoundDeadline = std::chrono::seconds(90);
 
 TEST(ServiceKill, EveryAcknowledgedUploadSurvivesAKill) {
   setenv("BRINZOLA_DEMO_PASSWORD", kDemoPassword, 1);
@@ -27,10 +33,12 @@ TEST(ServiceKill, EveryAcknowledgedUploadSurvivesAKill) {
   std::vector<std::pair<int, int>> acknowledged;  // task, mark
   std::atomic<int> nextTask{100000};
   int cutOff = 0;              // no answer: the kill came first
-  std::vector<std::string> refusals;
+  int refused = 0;
+  std::string firstRefusal;
   for (int round = 0; round < kills; ++round) {
     auto service = std::make_unique<ServiceProcess>(data, options);
     std::mutex guard;
+    std::condition_variable answered;
     std::atomic<bool> stop{false};
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c)
@@ -40,22 +48,33 @@ TEST(ServiceKill, EveryAcknowledgedUploadSurvivesAKill) {
           const int mark = 2 + task % 3;
           const auto res = postUpload(*service, kDemoLogin, kDemoPassword, "kill-" + std::to_string(task % kClients),
                                       marksText(kCode, {{std::to_string(task), std::to_string(mark)}}));
-          std::lock_guard lock(guard);
-          if (res && res->status == 200)
-            acknowledged.emplace_back(task, mark);
-          else if (res)
-            refusals.push_back(std::to_string(res->status) + " " + res->body);
-          else
-            ++cutOff;
+          {
+            std::lock_guard lock(guard);
+            if (res && res->status == 200)
+              acknowledged.emplace_back(task, mark);
+            else if (!res)
+              ++cutOff;
+            else if (refused++ == 0)
+              firstRefusal = std::to_string(res->status) + " " + res->body;
+          }
+          answered.notify_all();
         }
       });
     // The kill lands at a random moment of the load, once some uploads are through.
-    const std::size_t before = [&] { std::lock_guard lock(guard); return acknowledged.size(); }();
-    while ([&] { std::lock_guard lock(guard); return acknowledged.size() < before + 5; }()) std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(0, 300)(random)));
+    const bool through = [&] {
+      std::unique_lock lock(guard);
+      const std::size_t before = acknowledged.size();
+      return answered.wait_for(lock, kRoundDeadline,
+                               [&] { return acknowledged.size() >= before + kAcknowledgedBeforeAKill; });
+    }();
+    if (through) std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(0, 300)(random)));
     service->killNow();
     stop = true;
     for (auto& client : clients) client.join();
+    ASSERT_TRUE(through) << "round " << round << ": fewer than " << kAcknowledgedBeforeAKill
+                         << " uploads acknowledged in " << kRoundDeadline.count() << " s; " << refused
+                         << " refused" << (refused ? " (first: " + firstRefusal + ")" : "") << ", " << cutOff
+                         << " without an answer";
   }
 
   ServiceProcess restarted(data, options);
@@ -67,7 +86,7 @@ TEST(ServiceKill, EveryAcknowledgedUploadSurvivesAKill) {
   for (const auto& [task, mark] : acknowledged)
     if (markIn(copy, kCode, std::to_string(task)) != std::to_string(mark)) ++lost;
   EXPECT_EQ(lost, 0) << "of " << acknowledged.size() << " acknowledged uploads";
-  EXPECT_TRUE(refusals.empty()) << refusals.front();
+  EXPECT_EQ(refused, 0) << "first: " << firstRefusal;
   std::printf("%d kills under load: %zu uploads acknowledged, %d lost, %d cut off by a kill\n", kills,
               acknowledged.size(), lost, cutOff);
 }
