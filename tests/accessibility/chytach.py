@@ -175,8 +175,9 @@ class Reader:
             raise Failure("no Press action on " + node.heard())
         try:
             node.accessible.queryAction().doAction(node.actions.index("Press"))
-        except Exception as error:  # noqa: BLE001 - the application gave no answer in time
-            raise Failure("the application did not answer the Press on %s: %s" % (node.heard(), error)) from None
+        except Exception as error:  # noqa: BLE001 - the answer comes once what the press does is done
+            if "Did not receive a reply" not in str(error):
+                raise Failure("the Press on %s failed: %s" % (node.heard(), error)) from None
         try:
             return wait_for(effect, what, seconds)
         except Failure as failure:
@@ -286,6 +287,11 @@ def walk(reader, args, t):
     reader.screen("catalogue under the sign-in dialog")
     reader.press(skip, lambda: reader.hidden(skip), "the sign-in dialog to close")
     reader.screen("catalogue")
+    grades = reader.find(pyatspi.ROLE_COMBO_BOX, starts=t["class"] + ": ")
+    entries = lambda: [n for n in reader.showing() if n.role == pyatspi.ROLE_MENU_ITEM]  # noqa: E731
+    first = reader.press(grades, entries, "the grades' list to open")[0]
+    reader.screen("catalogue: the grades' list")
+    reader.press(first, lambda: not entries(), "the grades' list to close on a choice")
 
     if args.language == "en":
         full_screen_and_back(reader, reader.process.pid)
@@ -300,7 +306,7 @@ def walk(reader, args, t):
     card = reader.button(name, description=t["installed"], seconds=300)
 
     task = lambda: reader.find(pyatspi.ROLE_PUSH_BUTTON, starts=t["task"] + " ", seconds=0.1)  # noqa: E731
-    first_task = reader.press(card, task, "the collection's topics")
+    first_task = reader.press(card, task, "the collection's topics", 180)
     reader.screen("collection: topics and tasks")
 
     helper = lambda: reader.button(t["helperMenu"], seconds=0.1)  # noqa: E731

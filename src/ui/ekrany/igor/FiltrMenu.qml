@@ -6,28 +6,40 @@ import Brinzola
 
 // One of the filter menus: Material's raised menu, its shadow drawn without an offscreen layer.
 ComboBox {
-    id: menu
+    id: filtr
     font.family: "Roboto"
-    // A screen reader's Press opens the list as a tap does.
+    // A screen reader's Press opens the list as a tap does, and chooses an entry of it: the
+    // style's own entries, as every control of Qt 6.4, do nothing on it.
     Accessible.onPressAction: popup.open()
+    delegate: MenuItem {
+        required property int index
+        required property string modelData
+        width: ListView.view.width
+        text: modelData
+        Material.foreground: filtr.currentIndex === index ? ListView.view.contentItem.Material.accent
+                                                          : ListView.view.contentItem.Material.foreground
+        highlighted: filtr.highlightedIndex === index
+        hoverEnabled: filtr.hoverEnabled
+        Accessible.onPressAction: clicked()
+    }
 
     background: Rectangle {
         implicitWidth: 120
-        implicitHeight: menu.Material.buttonHeight
+        implicitHeight: filtr.Material.buttonHeight
         radius: 2
-        color: menu.Material.dialogColor
+        color: filtr.Material.dialogColor
 
-        LegkaTin { vysota: menu.pressed ? 6 : 2 }
+        LegkaTin { vysota: filtr.pressed ? 6 : 2 }
 
         Ripple {
             width: parent.width
             height: parent.height
             clip: true
             clipRadius: 2
-            pressed: menu.pressed
-            anchor: menu
-            active: menu.pressed || menu.visualFocus || menu.hovered
-            color: menu.Material.rippleColor
+            pressed: filtr.pressed
+            anchor: filtr
+            active: filtr.pressed || filtr.visualFocus || filtr.hovered
+            color: filtr.Material.rippleColor
         }
     }
 }
