@@ -59,7 +59,7 @@ constexpr Row table[] = {
     {"hidePassword", "Hide password", "Сховати пароль"},
     {"play", "Play", "Відтворити"},
     {"pause", "Pause", "Пауза"},
-    {"topic", "Theme", "Тема"},
+    {"topic", "Topic", "Тема"},
     {"listen", "Listen", "Слухати"},
     {"stars", "Stars: %1 of 3", "Зірок: %1 з 3"},
     {"progress", "Done: %1 of %2", "Виконано: %1 з %2"},
