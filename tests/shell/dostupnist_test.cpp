@@ -85,9 +85,8 @@ protected:
 };
 
 // Names that stay the same in both languages on purpose: each language's own name, and the
-// fixed texts of the update and message dialogs.
-const QStringList odnakovi = {QStringLiteral("Українська"), QStringLiteral("English"), QStringLiteral("Закачати"),
-                              QStringLiteral("OK")};
+// message dialog's "OK".
+const QStringList odnakovi = {QStringLiteral("Українська"), QStringLiteral("English"), QStringLiteral("OK")};
 
 }  // namespace
 

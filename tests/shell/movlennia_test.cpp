@@ -9,7 +9,7 @@
 TEST(L10n, LooksUpTextsByLanguage) {
     struct Case { const char* locale; const char* signin; const char* clas; };
     for (const Case& c : {Case{"uk", "Увійти", "Клас"}, Case{"uk_UA", "Увійти", "Клас"},
-                          Case{"en_US", "Sign-in", "Class"}, Case{"en_GB", "Sign-in", "Class"}}) {
+                          Case{"en_US", "Sign in", "Grade"}, Case{"en_GB", "Sign in", "Grade"}}) {
         const L10n l10n{QLocale(c.locale)};
         EXPECT_EQ(l10n.signin(), QString::fromUtf8(c.signin)) << c.locale;
         EXPECT_EQ(l10n.clas(), QString::fromUtf8(c.clas)) << c.locale;

@@ -27,7 +27,7 @@ TEST_F(MyAppTest, PageStackSurvivesLanguageAndThemeChanges) {
     EXPECT_EQ(stack->property("depth").toInt(), 2);
 
     movaTema().zberegtyMovu("en");
-    EXPECT_EQ(app->texty().value("signin").toString(), "Sign-in");
+    EXPECT_EQ(app->texty().value("signin").toString(), "Sign in");
     EXPECT_EQ(window->title(), "Brinzola");
     movaTema().zberegtyTemu(MovaTema::Dark);
     movaTema().zberegtyMovu("uk");

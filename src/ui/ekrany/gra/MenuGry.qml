@@ -84,7 +84,7 @@ Rectangle {
             id: sproby
             anchors.horizontalCenter: parent.horizontalCenter
             y: 10
-            text: "Спроб: " + stan.trials
+            text: T.tries.arg(stan.trials)
             // The button's description says it.
             Accessible.ignored: true
             font.pixelSize: 18

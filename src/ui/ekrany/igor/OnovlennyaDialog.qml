@@ -8,7 +8,7 @@ BrDialog {
     property string versia
     property string obkladynka
     objectName: "onovlennya"
-    title: "Скачати оновлену версію? " + versia
+    title: T.updateQuestion.arg(versia)
     // The cover at the card's proportions (29 : 36), its room kept while it decodes.
     contentItem: Item {
         implicitHeight: 240
@@ -32,7 +32,7 @@ BrDialog {
             objectName: "zakachaty"
             flat: true
             ikonka: "e2c4"  // file_download
-            text: "Закачати"
+            text: T.download
             onClicked: dialog.zakryty(true)
         }
     }

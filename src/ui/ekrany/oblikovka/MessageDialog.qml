@@ -7,7 +7,7 @@ BrDialog {
     id: dialog
     property string text
     objectName: "message"
-    title: "Повідомлення"
+    title: T.message
     contentItem: Label { text: dialog.text; wrapMode: Text.Wrap }
     footer: DialogButtonBox {
         Knopka { objectName: "ok"; flat: true; text: "OK"; onClicked: dialog.zakryty() }

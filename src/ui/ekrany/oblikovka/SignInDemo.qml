@@ -39,7 +39,7 @@ Page {
         const dialog = Nav.dialog(formaDialog, {}, null)
         dialog.vidpovid.connect(function(code) {
             if (Oblikovka.login !== "" && code === null) {
-                Dialogy.showMessage("Успішний вхід: " + Oblikovka.login, function() {
+                Dialogy.showMessage(T.signedIn.arg(Oblikovka.login), function() {
                     if (dialog.opened) dialog.zakryty()
                 })
             } else if (code !== null) {
@@ -119,9 +119,7 @@ Page {
                 Layout.maximumWidth: page.width - 40
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                text: "Для переключення повноекранного режиму натисніть F11. Для переключення монітору Windows + Стрілка "
-                // Screen readers hear it in the interface's language.
-                Accessible.name: T.fullScreenHint
+                text: T.fullScreenHint
             }
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter

@@ -9,8 +9,8 @@ BrDialog {
     objectName: "vyhidDialog"
     contentItem: ColumnLayout {
         spacing: 8
-        Label { text: "Для виходу з облікового запису введіть пароль"; wrapMode: Text.Wrap }
-        PasswordField { id: parol; hint: "Пароль"; Layout.preferredWidth: 300 }
+        Label { text: T.signOutPrompt; wrapMode: Text.Wrap }
+        PasswordField { id: parol; hint: T.passwordHint; Layout.preferredWidth: 300 }
     }
     footer: DialogButtonBox {
         Knopka {
@@ -20,9 +20,9 @@ BrDialog {
             onClicked: Oblikovka.vyiti(parol.text, function(ok) {
                 if (ok) {
                     dialog.zakryty(true)
-                    Dialogy.showMessage("Успіх")
+                    Dialogy.showMessage(T.signedOut)
                 } else {
-                    Dialogy.showMessage("Невірний пароль")
+                    Dialogy.showMessage(T.wrongPassword)
                 }
             })
         }
