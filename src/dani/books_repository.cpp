@@ -157,7 +157,8 @@ QFuture<void> BooksRepository::vyhid() {
         salt_.clear();
         passHash_.clear();
         password_.clear();
-        opcii().clear();
+        // The interface stays as the family set it; everything else of the device is wiped.
+        opcii().clearExcept(opcii_keys::interfeis);
         udalitDomaski();
         emit zminyvsya();
         zapytaiZbirnyky({}, {}).then(this, [promise](QFuture<std::optional<QString>>) { promise->finish(); });

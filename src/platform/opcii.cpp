@@ -83,8 +83,13 @@ void Opcii::remove(const QString& key) {
     if (values.erase(key.toStdString()) > 0) save();
 }
 
-void Opcii::clear() {
-    values = ordered_json::object();
+void Opcii::clear() { clearExcept({}); }
+
+void Opcii::clearExcept(const QStringList& kept) {
+    ordered_json left = ordered_json::object();
+    for (const QString& key : kept)
+        if (const auto found = values.find(key.toStdString()); found != values.end()) left[found.key()] = *found;
+    values = std::move(left);
     save();
 }
 

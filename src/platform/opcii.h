@@ -2,6 +2,7 @@
 // The settings store `opcii`: typed key-value pairs (text, integer, truth value) persisted as one
 // JSON file, replaced atomically on every write.
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,8 @@ inline constexpr const char* mova = "mova";                    // text: teaching
 inline constexpr const char* storinkaSuffix = "storinka";      // code + "storinka": topics page
 inline constexpr const char* z = "opcii_z";                    // integer: tasks finished
 QString storinka(int kodZbirnyka);                             // the per-collection page key
+// What the settings screen sets: the device's way of showing the interface, not the account's.
+inline const QStringList interfeis{uiMova, uiTema, uiSuprovid};
 }
 
 class Opcii {
@@ -32,6 +35,8 @@ public:
     void setBool(const QString& key, bool value);
     void remove(const QString& key);
     void clear();
+    // Clears every key but those of `kept`.
+    void clearExcept(const QStringList& kept);
 
     QString filePath() const { return path; }
     // The file the application uses: "opcii.json" in the user's config folder.

@@ -316,12 +316,17 @@ TEST_F(ServiceTest, ARefusedCheckKeepsTheDevicesResults) {
 TEST_F(ServiceTest, SignOutWipesCredentialsResultsAndSettings) {
     ASSERT_EQ(device->signIn(demoLogin, demoPassword), std::nullopt);
     device->settings.setInt("klas", 1);
+    device->settings.setString(opcii_keys::uiMova, "en");
+    device->settings.setInt(opcii_keys::uiTema, 2);
     zavershyZavdannya(302, 1, 0, 0);
     wait(device->repository.vyhid());
 
     EXPECT_EQ(device->repository.login(), "");
     EXPECT_EQ(device->repository.passHash(), md5(device->repository.salt()));  // the guest's
     EXPECT_FALSE(device->settings.contains("klas"));
+    // The interface keeps the language and the theme the family chose.
+    EXPECT_EQ(device->settings.getString(opcii_keys::uiMova), "en");
+    EXPECT_EQ(device->settings.getInt(opcii_keys::uiTema), 2);
     EXPECT_EQ(device->results.value("302tt1"), std::nullopt);
     EXPECT_EQ(device->sejf.read("password"), "");
     EXPECT_EQ(device->codes(), QList<int>({301}));
