@@ -78,7 +78,7 @@ QFuture<QByteArray> Shov::dai(const QString& url, const Hodytsia& hodytsia) {
             QFile copy(copyPath);
             if (!copy.open(QIODevice::ReadOnly)) {
                 promise->setException(std::make_exception_ptr(
-                    HttpError("The first start requires Internet connection. \n" + error.message())));
+                    HttpError(bezMerezhi + error.message())));
                 promise->finish();
                 return;
             }

@@ -16,6 +16,8 @@ class HttpClient;
 
 // The path of the catalogue request below the service host.
 inline constexpr char katalogShlyakh[] = "/bookreader/get-books";
+// How the failure of a fetch with neither network nor disk copy begins.
+inline constexpr char bezMerezhi[] = "The first start requires Internet connection. \n";
 
 class Shov : public QObject {
     Q_OBJECT
@@ -29,7 +31,7 @@ public:
 
     // The bytes of `url`: from memory when fetched before in this run (never for the addresses
     // `zavzhdyZanovo` names), else from the network, else from the disk copy. Fails with HttpError
-    // ("The first start requires Internet connection. \n" + the fetch error) when none has them.
+    // (`bezMerezhi` + the fetch error) when none has them.
     // Fetched bytes that `hodytsia` refuses (a page of a captive portal instead of the catalogue)
     // never replace the disk copy; the copy is given instead while there is one.
     QFuture<QByteArray> dai(const QString& url, const Hodytsia& hodytsia = {});

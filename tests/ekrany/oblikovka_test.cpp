@@ -1,3 +1,4 @@
+#include "dani/shov.h"
 #include "l10n/l10n.h"
 #include "ui/ekrany/oblikovka/oblikovka_logika.h"
 
@@ -32,17 +33,21 @@ TEST(Oblikovka, TheUpdateLinkLeadsToTheSoftwareCentreOrTheWebPage) {
 }
 
 TEST(Oblikovka, ErrorMessagesByCode) {
-    const L10n en{QLocale("en")};
-    struct Case { const char* code; bool isPhone; const char* text; bool forgot; };
+    // A first start without the service, as the catalogue request reports it.
+    const QString offline = QStringLiteral("4.") + bezMerezhi + "Connection refused";
+    struct Case { const char* mova; QString code; bool isPhone; const char* text; bool forgot; };
     for (const Case& c : {
-             Case{"1", false, "Invalid login/password", true},
-             Case{"1", true, "Invalid number/password", true},
-             Case{"1.5", false, "Invalid login/password", false},
-             Case{"4.record 7: no NAME", false, "Не вдалося розібрати відповідь сервера. 4.record 7: no NAME", false},
-             Case{"Classes or subjects are empty", false, "Classes or subjects are empty", false}}) {
-        const PovidomlenyaPomylky message = pomylka(c.code, en, c.isPhone);
-        EXPECT_EQ(message.text, QString::fromUtf8(c.text)) << c.code;
-        EXPECT_EQ(message.zabulyParol, c.forgot) << c.code;
+             Case{"en", "1", false, "Invalid login/password", true},
+             Case{"en", "1", true, "Invalid number/password", true},
+             Case{"en", "1.5", false, "Invalid login/password", false},
+             Case{"en", "4.record 7: no NAME", false, "The server's answer could not be read. Please try again later.", false},
+             Case{"uk", "4.record 7: no NAME", false, "Не вдалося розібрати відповідь сервера. Спробуйте ще раз пізніше.", false},
+             Case{"en", offline, false, "The server cannot be reached. Check the Internet connection and try again.", false},
+             Case{"uk", offline, false, "Не вдалося з'єднатися із сервером. Перевірте підключення до Інтернету і спробуйте ще раз.", false},
+             Case{"en", "Classes or subjects are empty", false, "Classes or subjects are empty", false}}) {
+        const PovidomlenyaPomylky message = pomylka(c.code, L10n(QLocale(c.mova)), c.isPhone);
+        EXPECT_EQ(message.text, QString::fromUtf8(c.text)) << c.code.toStdString() << " " << c.mova;
+        EXPECT_EQ(message.zabulyParol, c.forgot) << c.code.toStdString();
     }
 }
 

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Brinzola
 
 // The page for a route the application does not know: an empty app bar with a back button and
-// "404" in the centre.
+// "404" in the centre, with a line that says so.
 Page {
     property var navResult
 
@@ -23,9 +23,18 @@ Page {
         }
     }
 
-    Label {
+    ColumnLayout {
         anchors.centerIn: parent
-        text: "404"
-        font.pixelSize: 48
+        spacing: 12
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "404"
+            font.pixelSize: 48
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: T.pageMissing
+            font.pixelSize: 20
+        }
     }
 }

@@ -32,12 +32,23 @@ Page {
         dialog.vidpovid.connect(function(code) { ekran.zapytZbirnykivVidpovid(code, false) })
     }
 
+    // The first answer's dialogs, held while another page (a route opened at start) is over
+    // the catalogue: they belong to the catalogue and show when it is in view again.
+    property var vidlozheno: null
+    StackView.onActivated: {
+        const held = vidlozheno
+        vidlozheno = null
+        if (held) zapytZbirnykivVidpovid(held.code, held.first)
+    }
+
     // A catalogue answer: an error code, or none (null or undefined) on success.
     function zapytZbirnykivVidpovid(code, first) {
         const error = (code === null || code === undefined || code === "") ? null : code
         if (Oblikovka.login !== "" && error === null) {
             // Signed in: the sign-in dialog has done its work. Pages the child opened stay.
             if (banner !== null) banner.zakryty()
+        } else if (first && ekran.StackView.status !== StackView.Active) {
+            vidlozheno = { code: error, first: first }
         } else {
             if (first) showBanner()
             if (error !== null) Dialogy.pokazyPomylku(error)

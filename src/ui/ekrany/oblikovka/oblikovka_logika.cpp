@@ -1,5 +1,6 @@
 #include "ui/ekrany/oblikovka/oblikovka_logika.h"
 
+#include "dani/shov.h"
 #include "l10n/l10n.h"
 
 #include <QCryptographicHash>
@@ -43,8 +44,10 @@ PovidomlenyaPomylky pomylka(const QString& code, const L10n& l10n, bool isPhone)
     QString text;
     if (head == "1")
         text = l10n.invalid() + " " + (isPhone ? l10n.number() : l10n.login()) + "/" + l10n.password();
+    else if (code.startsWith(QStringLiteral("4.") + bezMerezhi))
+        text = l10n.text("serviceUnreachable");
     else if (head == "4")
-        text = QString::fromUtf8("Не вдалося розібрати відповідь сервера. ") + code;
+        text = l10n.text("answerUnreadable");
     else
         text = code;
 
