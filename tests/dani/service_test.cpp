@@ -8,7 +8,7 @@
 #include "platform/encrypted_store.h"
 #include "platform/opcii.h"
 #include "qt_printers.h"
-#include "test_dirs.h"
+#include "service_process.h"
 #include "test_files.h"
 #include "test_device.h"
 #include "zip_maker.h"
@@ -18,8 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -30,11 +28,6 @@ namespace {
 const QString demoLogin = "demo@brinzola.local";
 const QString demoPassword = "p&ss #1 word";  // needs percent-encoding in the catalogue query
 const QByteArray scene = "<svg viewBox=\"0 0 10 10\"><circle r=\"4\"/></svg>";
-
-QString serviceBinary() {
-    const QString configured = qEnvironmentVariable("BRINZOLA_SERVICE");
-    return configured.isEmpty() ? testdirs::binaryDir() + "/service/brinzola-service" : configured;
-}
 
 QString md5(const QString& text) {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
@@ -58,65 +51,50 @@ void writeCollection(const QString& folder, int code, double version, bool free,
     writeAll(folder + "/" + codeText + ".json", QByteArray::fromStdString(meta.dump()));
 }
 
+// The reference service of this build on the test's data folder, with the demo account and the
+// test's collections.
 class Service {
 public:
     explicit Service(QString dataFolder) : data(std::move(dataFolder)) {}
-    ~Service() { stop(); }
 
-    bool start(const QString& content) {
-        process.setProgram(serviceBinary());
-        process.setArguments({"--demo", "--demo-content", content, "--data", data, "--listen", "127.0.0.1:0", "--threads", "8"});
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("BRINZOLA_DEMO_PASSWORD", demoPassword);
-        process.setProcessEnvironment(environment);
-        process.start();
-        if (!process.waitForStarted()) return false;
-        const QRegularExpression listening("listening on (http://127\\.0\\.0\\.1:\\d+)");
-        QByteArray printed;
-        while (process.waitForReadyRead(30000)) {
-            printed += process.readAllStandardOutput();
-            const auto match = listening.match(QString::fromUtf8(printed));
-            if (match.hasMatch()) {
-                url = match.captured(1);
-                return true;
-            }
-        }
-        return false;
+    // Fails the test (throws) when the service does not start.
+    void start(const QString& content) {
+        qputenv("BRINZOLA_DEMO_PASSWORD", demoPassword.toUtf8());
+        process = std::make_unique<servicetest::ServiceProcess>(
+            data.toStdString(), std::vector<std::string>{"--demo", "--demo-content", content.toStdString()});
+        url = QString::fromStdString(process->url());
     }
 
     // Gone at once, as when the network goes away.
     void stop() {
-        if (process.state() == QProcess::NotRunning) return;
-        process.kill();
-        process.waitForFinished();
+        if (process) process->killNow();
     }
 
-    // Runs the admin command on the data folder; its standard output.
-    QString admin(const QStringList& arguments) const {
-        QProcess command;
-        command.start(serviceBinary(), QStringList{"admin", "--data", data} + arguments);
-        command.waitForFinished(60000);
-        return QString::fromUtf8(command.readAllStandardOutput());
+    // Runs the admin command on the data folder with `input` on its standard input; its standard
+    // output.
+    QString admin(const QStringList& arguments, const std::string& input = {}) const {
+        std::vector<std::string> args = {"admin", "--data", data.toStdString()};
+        for (const QString& argument : arguments) args.push_back(argument.toStdString());
+        return QString::fromStdString(servicetest::runService(args, input).out);
     }
 
     QString url;
     QString data;
 
 private:
-    QProcess process;
+    std::unique_ptr<servicetest::ServiceProcess> process;
 };
 
 class ServiceTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!QFileInfo(serviceBinary()).isExecutable()) GTEST_SKIP() << "no service at " << serviceBinary().toStdString();
         content = folder.path() + "/content";
         QDir().mkpath(content);
         writeCollection(content, 301, 1, true, "first");
         writeCollection(content, 302, 1, false, "second",
                         {{"../escaped.txt", "x"}, {"/tmp/brinzola-escaped.txt", "x"}, {"materials/link", "/etc", true}});
         service = std::make_unique<Service>(folder.path() + "/data");
-        ASSERT_TRUE(service->start(content)) << "the service did not start";
+        service->start(content);
         device = std::make_unique<Device>(folder.path() + "/device", service->url);
     }
 
@@ -298,15 +276,17 @@ TEST_F(ServiceTest, ResultsTravelToTheServiceAndBackToAnotherDevice) {
 TEST_F(ServiceTest, ARefusedCheckKeepsTheDevicesResults) {
     ASSERT_EQ(device->signIn(demoLogin, demoPassword), std::nullopt);
     device->results.insert("301tt1", "14");
-    device->results.insert("301tt2", "15");  // a mark of 5: the service refuses the whole check
+    device->results.insert("301tt2", "23");
     ASSERT_TRUE(device->repository.zberegtyRezultaty());
     const QStringList before = device->results.keys();
 
+    // The password was changed on another device: the service refuses this one's check.
+    ASSERT_EQ(service->admin({"set-password", demoLogin}, "a-new-password\n"), "password set for " + demoLogin + "\n");
     wait(device->repository.check());
     EXPECT_EQ(device->results.keys(), before);
     EXPECT_EQ(device->sejf.read("login"), demoLogin);
     restart();
-    EXPECT_EQ(device->results.value("301tt2"), "15");
+    EXPECT_EQ(device->results.value("301tt2"), "23");
 
     service->stop();  // no answer at all
     wait(device->repository.check());

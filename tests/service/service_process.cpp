@@ -114,7 +114,9 @@ ServiceProcess::ServiceProcess(const fs::path& data, const std::vector<std::stri
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {
       pid = -1;
-      throw std::runtime_error("brinzola-service exited at start: " + slurp(logFile));
+      // 127: the binary could not be run at all.
+      throw std::runtime_error(std::string(BRINZOLA_SERVICE_BINARY) + " exited at start with status " +
+                               std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ": " + slurp(logFile));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
