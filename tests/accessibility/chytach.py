@@ -9,7 +9,8 @@ submitted with the demo account, and Close. At every screen it writes what a rea
 reading order, and fails on a showing control without a name or a fitting role, a button without
 a Press action, a label of bare numbers or one that says again what its neighbour says, a Press
 that changes nothing, and any QML warning. In
-English it also switches full screen on and off with F11.
+both it switches full screen on and off with F11: in English from a window, in Ukrainian from a
+start in full screen.
 
 Run by chytach.sh, which sets the stage (display, window manager, sound, service, session bus).
 """
@@ -126,12 +127,15 @@ class Reader:
         found = []
 
         def walk(accessible, depth, parent_role):
-            node = Node(accessible, depth, parent_role)
+            try:
+                node = Node(accessible, depth, parent_role)
+                children = [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+            except Exception:  # noqa: BLE001 - it went away while read: it shows no more
+                return
             if depth > 0 and not node.states.contains(pyatspi.STATE_SHOWING):
                 return
             found.append(node)
-            for i in range(accessible.childCount):
-                child = accessible.getChildAtIndex(i)
+            for child in children:
                 if child is not None:
                     walk(child, depth + 1, node.role)
 
@@ -268,15 +272,25 @@ def geometry(window):
     return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"), full)
 
 
-def full_screen_and_back(reader, pid):
+def full_screen_and_back(reader, pid, full_screen):
+    """F11 twice: a window fills the screen and comes back at its size and place; a start in
+    full screen leaves it for a window of the default size and comes back."""
     window = wait_for(lambda: window_of(pid), "the window in the window manager's list")
+    screen = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True).stdout
+    width, height = (int(re.search(label + r":\s+(\d+)", screen).group(1)) for label in ("Width", "Height"))
+    whole = (0, 0, width, height, True)
+    if full_screen:
+        wait_for(lambda: geometry(window) == whole, "the start in full screen")
+        reader.key(XK_F11)
+        wait_for(lambda: geometry(window)[2:] == (1366, 768, False), "F11 to leave full screen for a 1366 x 768 window")
+        reader.key(XK_F11)
+        wait_for(lambda: geometry(window) == whole, "F11 to fill the screen again")
+        return
     before = wait_for(lambda: geometry(window), "the window's geometry")
     if before[4]:
         raise Failure("the window started full screen though --windowed: %s" % (before,))
-    screen = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True).stdout
-    width, height = (int(re.search(label + r":\s+(\d+)", screen).group(1)) for label in ("Width", "Height"))
     reader.key(XK_F11)
-    wait_for(lambda: geometry(window) == (0, 0, width, height, True), "F11 to fill the screen")
+    wait_for(lambda: geometry(window) == whole, "F11 to fill the screen")
     reader.key(XK_F11)
     wait_for(lambda: geometry(window) == before, "F11 to bring the window back to %s" % (before,))
 
@@ -293,8 +307,7 @@ def walk(reader, args, t):
     reader.screen("catalogue: the grades' list")
     reader.press(first, lambda: not entries(), "the grades' list to close on a choice")
 
-    if args.language == "en":
-        full_screen_and_back(reader, reader.process.pid)
+    full_screen_and_back(reader, reader.process.pid, args.full_screen)
 
     card = reader.button(None, description=t["notInstalled"])
     name = card.name
@@ -383,6 +396,7 @@ def main():
     parser.add_argument("--home", required=True)
     parser.add_argument("--opened", required=True, help="the file the desktop's stand-in handlers write to")
     parser.add_argument("--update-link", required=True)
+    parser.add_argument("--full-screen", action="store_true", help="start in full screen rather than in a window")
     parser.add_argument("--login", default="demo@brinzola.local")
     parser.add_argument("--password", default="brinzola-demo")
     args = parser.parse_args()
@@ -399,7 +413,8 @@ def main():
     report = sys.stdout
     report.write("\n######## %s: what a reader hears, screen by screen\n" % args.language)
     with open(log_path, "w") as log:
-        process = subprocess.Popen([args.app, "--windowed", "--size", "1366x768", "--service", args.service],
+        window = [] if args.full_screen else ["--windowed", "--size", "1200x700"]
+        process = subprocess.Popen([args.app, *window, "--service", args.service],
                                    env=env, cwd=home, stdout=log, stderr=subprocess.STDOUT)
     reader = None
     try:

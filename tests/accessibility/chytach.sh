@@ -43,16 +43,17 @@ stand_ins() {
 
 status=0
 for language in en uk; do
-  # In English the desktop has a software centre and a browser; in Ukrainian only a browser.
+  # In English the desktop has a software centre and a browser, and the application starts in a
+  # window; in Ukrainian there is only a browser, and it starts in full screen.
   if [ "$language" = en ]; then
     desktop=$(stand_ins en appstream http)
-    link="appstream:$app_id"
+    link="appstream:$app_id" start=()
   else
     desktop=$(stand_ins uk http)
-    link=${homepage:-$BRINZOLA_JOURNEY_SERVICE/}
+    link=${homepage:-$BRINZOLA_JOURNEY_SERVICE/} start=(--full-screen)
   fi
   XDG_DATA_DIRS=$desktop:/usr/local/share:/usr/share /usr/bin/python3 "$here/chytach.py" --app "$app" \
     --service "$BRINZOLA_JOURNEY_SERVICE" --language "$language" --home "$work/$language" --opened "$opened" \
-    --update-link "$link" || status=1
+    --update-link "$link" "${start[@]}" || status=1
 done
 exit "$status"
