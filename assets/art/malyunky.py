@@ -174,19 +174,52 @@ def shine(cx, cy, rx, ry, angle=-25, opacity=0.55):
                    extra=f'opacity="{f(opacity)}" transform="rotate({f(angle)} {f(cx)} {f(cy)})"')
 
 
+def _cut(pts, inside, cross):
+    """One step of Sutherland-Hodgman: keeps the part of a polygon on the inner side of one edge."""
+    out = []
+    for i, cur in enumerate(pts):
+        prev = pts[i - 1]
+        if inside(cur):
+            if not inside(prev):
+                out.append(cross(prev, cur))
+            out.append(cur)
+        elif inside(prev):
+            out.append(cross(prev, cur))
+    return out
+
+
+def clip_convex(poly, clip):
+    """Cuts a polygon to a convex polygon given clockwise on screen (y down), so shapes need no
+    clip paths."""
+    pts = list(poly)
+    for i, a in enumerate(clip):
+        b = clip[(i + 1) % len(clip)]
+
+        def side(p, a=a, b=b):
+            return (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0])
+
+        def cross(p, q):
+            t = side(p) / (side(p) - side(q))
+            return (p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t)
+        pts = _cut(pts, lambda p: side(p) >= 0, cross)
+        if not pts:
+            break
+    return pts
+
+
+def rounded_rect_points(x0, y0, x1, y1, r, steps=8):
+    """The outline of a rounded rectangle as a convex polygon, clockwise on screen."""
+    pts = []
+    for cx, cy, start in ((x1 - r, y0 + r, -90), (x1 - r, y1 - r, 0), (x0 + r, y1 - r, 90), (x0 + r, y0 + r, 180)):
+        for k in range(steps + 1):
+            a = math.radians(start + 90 * k / steps)
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
 def clip_polygon(poly, x0, y0, x1, y1):
     """Cuts a polygon to an axis-aligned box (Sutherland-Hodgman), so shapes need no clip paths."""
-    def cut(pts, inside, cross):
-        out = []
-        for i, cur in enumerate(pts):
-            prev = pts[i - 1]
-            if inside(cur):
-                if not inside(prev):
-                    out.append(cross(prev, cur))
-                out.append(cur)
-            elif inside(prev):
-                out.append(cross(prev, cur))
-        return out
+    cut = _cut
 
     def at_x(x):
         return lambda p, q: (x, p[1] + (q[1] - p[1]) * (x - p[0]) / (q[0] - p[0]))

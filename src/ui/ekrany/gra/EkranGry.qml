@@ -4,8 +4,8 @@ import Brinzola
 import Brinzola.Svg
 
 // The task screen: the stage of 1366 x 768 units scaled to fit the window and centred on
-// blue-grey. From bottom to top: the scene area (the current variant's template view), the menu
-// overlay, the back button, the task strip, the helper character and the subtitles.
+// blue-grey. From bottom to top: the scene area (the current variant's template view), the task
+// strip, the helper character, the subtitles, the menu overlay, and the back button.
 // Pushed with the topics screen's configuration map, the materials folder, the title, the start
 // task and the topic's tasks (JSON object texts); pops with true after the topic's last task.
 Item {
@@ -95,25 +95,8 @@ Item {
             }
         }
 
-        MenuGry {
-            objectName: "menuGry"
-            anchors.fill: parent
-            gra: logika
-            onSkopiyovano: (text) => snack.pokazaty(text + "\n is copied!")
-        }
-
-        ScalableImageWidget {
-            objectName: "nazad"
-            x: 0
-            y: 10
-            width: implicitWidth
-            height: implicitHeight
-            source: "assets/fonNazad.svg"
-            // Controls over the scene take the press alone: it never reaches the scene below.
-            NatyskKnopka { Accessible.name: T.back; onNatysnuto: logika.nazad() }
-        }
-
         SmugaZadach {
+            id: smuga
             objectName: "smuga"
             anchors.bottom: parent.bottom
             width: parent.width
@@ -122,12 +105,12 @@ Item {
         }
 
         Pomi4nykZliva {
+            id: pomi4nyk
             objectName: "task_helper"
             x: 64 - width / 2
             y: 614 - height / 2
             nerukhomyi: logika.pomi4nykNerukhomyi
             kadr: logika.helperFrame
-            NatyskKnopka { Accessible.name: T.helperMenu; onNatysnuto: logika.peremknutyMenu() }
         }
 
         Suprovid_tekstu {
@@ -139,6 +122,36 @@ Item {
             anchors.rightMargin: 150
             anchors.bottomMargin: 100
             height: 120
+        }
+
+        // The menu dims everything under it alike, the helpers and the strip too; the strip and
+        // the helper stay usable through it.
+        MenuGry {
+            objectName: "menuGry"
+            anchors.fill: parent
+            gra: logika
+            vilnoZnyzu: smuga.height
+            onSkopiyovano: (text) => snack.pokazaty(text + "\n is copied!")
+        }
+
+        // The helper's tap opens and closes the menu: above the menu, over the helper.
+        Item {
+            x: pomi4nyk.x
+            y: pomi4nyk.y
+            width: pomi4nyk.width
+            height: pomi4nyk.height
+            NatyskKnopka { Accessible.name: T.helperMenu; onNatysnuto: logika.peremknutyMenu() }
+        }
+
+        ScalableImageWidget {
+            objectName: "nazad"
+            x: 0
+            y: 10
+            width: implicitWidth
+            height: implicitHeight
+            source: "assets/fonNazad.svg"
+            // Controls over the scene take the press alone: it never reaches the scene below.
+            NatyskKnopka { Accessible.name: T.back; onNatysnuto: logika.nazad() }
         }
 
         Rectangle {

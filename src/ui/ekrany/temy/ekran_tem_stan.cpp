@@ -3,10 +3,10 @@
 #include "dani/pakety.h"
 #include "dani/rezultaty.h"
 #include "gra/faily_paketu.h"
-#include "gra/koordynaty.h"
 #include "gra/opys_paketu.h"
 #include "platform/opcii.h"
 #include "svg/qml/svg_image_provider.h"
+#include "ui/ekrany/gra/konfig_gry.h"
 #include "ui/ekrany/igor/kartka.h"
 #include "ui/ekrany/ikony_spysku.h"
 #include "ui/ekrany/temy/temy_rozrahunky.h"
@@ -52,17 +52,7 @@ bool EkranTemStan::z4ytatyGru() {
     try {
         opys = OpysPaketu::tekstZMaterials(materials);
         const OpysPaketu paket = OpysPaketu::fromJson(opys);
-        const auto exit = z4ytatuKoordynaty(paket.exitButtonCoordinates());
-        ui = {{"directory", materials},
-              {"kod_zbirnyka", QString::number(kodZbirnyka)},
-              {"exit_button_coordinates", exit ? QVariant(*exit) : QVariant()},
-              {"repeat_button_coordinates", QPointF(0, 216)},
-              {"button_repeat", "qrc:/assets/igry/res/knopkaPovtor.svg"},
-              {"next_button_coordinates", QPointF(1228, 216)},
-              {"button_next", "qrc:/assets/igry/res/knopkaDali.svg"},
-              {"prize_bg_coordinates", QPointF(114, 357)},
-              {"prize_bg", "qrc:/assets/igry/res/fonPryzu.svg"},
-              {"prize_coordinates", QPointF(247, 463)}};
+        ui = konfigGry(materials, kodZbirnyka, paket.exitButtonCoordinates());
         temy_ = pobuduvatyTemy(true);
     } catch (const std::exception& error) {
         emit pomylka(QString::fromUtf8(error.what()));
