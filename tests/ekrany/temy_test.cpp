@@ -46,6 +46,16 @@ TEST(Temy, SlotsSpreadOverTheStage) {
     EXPECT_TRUE(koordynaty(0).isEmpty());
 }
 
+TEST(Temy, TaskCardsGrowToFillTheirBox) {
+    struct Case { int cards; double width, height, scale; };
+    for (const Case& c : {Case{3, 797, 400, 2},       // two rows of two at the largest size
+                          Case{8, 797, 400, 1.45},    // three rows of three
+                          Case{1, 200, 500, 1.35},    // as wide as the box allows
+                          Case{40, 797, 400, 1}}) {   // too many for any size: the smallest
+        EXPECT_NEAR(masshtabKartok(c.cards, c.width, c.height), c.scale, 1e-9) << c.cards << " in " << c.width << "x" << c.height;
+    }
+}
+
 TEST(Temy, SearchJump) {
     struct Case { const char* text; bool jumps; int tema; std::optional<int> task; };
     for (const Case& c : {Case{"Math,1,1,3,2", true, 2, 1}, Case{"Math,1,1,3", true, 2, std::nullopt},

@@ -95,7 +95,8 @@ Item {
 
         Rectangle { anchors.fill: parent; color: "white" }
         Image { anchors.fill: parent; source: "image://svg/assets/fon.svg"; sourceSize: Qt.size(1366, 768) }
-        Rectangle { width: parent.width; height: 60; color: "white" }
+        // The bars at the top and the bottom follow the theme; the picture between stays.
+        Rectangle { width: parent.width; height: 60; color: ekran.Material.background }
 
         ListView {
             id: karusel
@@ -112,6 +113,12 @@ Item {
             model: stan.temy
             currentIndex: stan.storinka
             onCurrentIndexChanged: if (stan.gotovo) stan.setStorinka(currentIndex)
+            // The page the child sees: the one under the carousel's centre, also while a move to
+            // another page is under way.
+            readonly property int vydymaStorinka: {
+                const index = indexAt(contentX + width / 2, 1)
+                return index >= 0 ? index : currentIndex
+            }
 
             function pereity(index, duration) {
                 highlightMoveDuration = duration
@@ -124,12 +131,13 @@ Item {
                 // The Tab key brings the page of the control it reaches to the centre.
                 onActiveFocusChanged: if (activeFocus) karusel.pereity(modelData.index, 1000)
                 koordynata: stan.koordynaty[modelData.index] || 0
+                masshtabKartok: stan.masshtabKartok(modelData.kartky.length, mistseKartok.width, mistseKartok.height)
                 onStartGry: (zavdannya) => ekran.startGry(zavdannya, modelData.index)
                 onOzvuchyty: stan.ozvuchytyTemu(modelData.index)
             }
         }
 
-        Rectangle { y: parent.height - 96; width: parent.width; height: 96; color: "white" }
+        Rectangle { y: parent.height - 96; width: parent.width; height: 96; color: ekran.Material.background }
 
         Repeater {
             model: stan.temy
@@ -142,7 +150,7 @@ Item {
                 Knopka {
                     objectName: "tema" + modelData.index
                     Layout.alignment: Qt.AlignHCenter
-                    highlighted: karusel.currentIndex === modelData.index
+                    highlighted: karusel.vydymaStorinka === modelData.index
                     text: modelData.nomer
                     Accessible.name: T.topic + " " + modelData.nomer
                     Accessible.description: Opysy.razom([Opysy.zirky(modelData.zirky), Opysy.domik(modelData.domik)])
@@ -181,9 +189,9 @@ Item {
             elide: Text.ElideRight
             font.family: "Roboto"
             font.pixelSize: 30
-            color: "black"
+            color: ekran.Material.foreground
             style: Text.Outline
-            styleColor: "white"
+            styleColor: ekran.Material.background
         }
     }
 }

@@ -11,6 +11,11 @@ FocusScope {
     id: storinka
     required property var modelData
     property real koordynata
+    // The task cards' scale (ZavdannyaKartka), chosen by the screen for `mistseKartok`.
+    property real masshtabKartok: 1
+    // The room the task cards may take: below the heading, above the topic's picture and the
+    // white strip of the buttons row.
+    readonly property size mistseKartok: Qt.size(kartky.width, Math.max(0, storinka.height - 96 - 140 - kartky.y))
     signal startGry(int zavdannya)
     signal ozvuchyty()
 
@@ -67,20 +72,22 @@ FocusScope {
                 Layout.fillWidth: true
                 Layout.leftMargin: 19
                 textFormat: Text.StyledText
-                text: "<b>Тема " + storinka.modelData.nomer + ". </b>" + storinka.modelData.title
-                Accessible.name: T.topic + " " + storinka.modelData.nomer + ". " + storinka.modelData.title
+                text: "<b>" + T.topicNumber.arg(storinka.modelData.nomer) + ". </b>" + storinka.modelData.title
+                Accessible.name: T.topicNumber.arg(storinka.modelData.nomer) + ". " + storinka.modelData.title
                 color: "black"
-                font.pixelSize: 18
+                font.pixelSize: 20
                 maximumLineCount: 3
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
             }
             Flow {
+                id: kartky
                 Layout.fillWidth: true
                 spacing: 15
                 Repeater {
                     model: storinka.modelData.kartky
                     delegate: ZavdannyaKartka {
+                        masshtab: storinka.masshtabKartok
                         onStart: storinka.startGry(index)
                     }
                 }

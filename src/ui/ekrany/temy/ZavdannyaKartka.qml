@@ -1,53 +1,65 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Brinzola
 
-// A task's card on a topic page: its number and kind, the homework badge, the preview picture
-// and the round icon showing its mark.
+// A task's card on a topic page: its number and kind beside the homework badge, the preview
+// picture and the round icon showing its mark. Drawn at `masshtab` times its smallest size
+// (a cell of 145 x 84), as large as the page has room for.
 Item {
     id: kartka
     required property var modelData
     required property int index
+    property real masshtab: 1
     signal start()
 
     objectName: "zavdannya" + index
-    width: 145
-    height: 84
-
+    width: 145 * masshtab
+    height: 84 * masshtab
 
     Plytka {
-        x: 24
-        width: 121
-        height: 84
+        x: 24 * kartka.masshtab
+        width: 121 * kartka.masshtab
+        height: kartka.height
         padding: 0
         Material.background: "white"
 
-        Label {
+        // The label and the badge side by side, so a long label is cut short instead of running
+        // under the badge.
+        RowLayout {
+            id: shapka
             anchors.horizontalCenter: parent.horizontalCenter
-            y: 2
-            text: kartka.modelData.nomer + ". " + (kartka.modelData.teoria ? T.explanation : T.task)
-            // The card's button says it with its name.
-            Accessible.ignored: true
-            color: "black"
-            font.family: "Roboto"
-            font.pixelSize: 12
-        }
-        Image {
-            visible: kartka.modelData.domik !== 0
-            x: parent.width - 18
-            y: 1
-            width: 16; height: 16
-            sourceSize: Qt.size(16, 16)
-            source: kartka.modelData.domik === 1 ? "image://svg/assets/domik.svg" : "image://svg/assets/domikGreen.svg"
+            y: 2 * kartka.masshtab
+            width: Math.min(implicitWidth, parent.width - 8)
+            spacing: 4
+            Label {
+                Layout.fillWidth: true
+                text: kartka.modelData.nomer + ". " + (kartka.modelData.teoria ? T.explanation : T.task)
+                // The card's button says it with its name.
+                Accessible.ignored: true
+                elide: Text.ElideRight
+                color: "black"
+                font.family: "Roboto"
+                font.pixelSize: Math.max(14, Math.round(11 * kartka.masshtab))
+            }
+            Image {
+                visible: kartka.modelData.domik !== 0
+                Layout.preferredWidth: 16 * kartka.masshtab
+                Layout.preferredHeight: 16 * kartka.masshtab
+                sourceSize: Qt.size(Layout.preferredWidth, Layout.preferredHeight)
+                source: kartka.modelData.domik === 1 ? "image://svg/assets/domik.svg" : "image://svg/assets/domikGreen.svg"
+            }
         }
         Image {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 3
-            width: 115; height: 64
+            anchors.bottomMargin: 3 * kartka.masshtab
+            width: 115 * kartka.masshtab
+            height: parent.height - shapka.y - shapka.height - 5 * kartka.masshtab
             fillMode: Image.PreserveAspectFit
             source: kartka.modelData.preview
+            sourceSize.width: width
             asynchronous: true
         }
     }
@@ -62,15 +74,16 @@ Item {
 
     RoundButton {
         x: 0
-        y: kartka.height - 10 - 49 + 10
-        width: 49; height: 49
+        y: kartka.height - height
+        width: 49 * kartka.masshtab
+        height: width
         Material.background: "white"
         icon.source: kartka.modelData.ikonka
         icon.color: "transparent"
-        icon.width: 40; icon.height: 40
+        icon.width: 40 * kartka.masshtab
+        icon.height: 40 * kartka.masshtab
         focusPolicy: Qt.NoFocus
         Accessible.ignored: true
         onClicked: kartka.start()
     }
-
 }

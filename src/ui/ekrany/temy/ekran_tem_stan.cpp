@@ -140,6 +140,10 @@ QString EkranTemStan::nazvaDlyaGry(int tema) const {
     return entry["nomer"].toString() + ". " + entry["title"].toString();
 }
 
+double EkranTemStan::masshtabKartok(int kilkist, double shyryna, double vysota) const {
+    return ::masshtabKartok(kilkist, shyryna, vysota);
+}
+
 QVariantList EkranTemStan::zavdannyaTemy(int tema) const {
     QVariantList tasks;
     try {

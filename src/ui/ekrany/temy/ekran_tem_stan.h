@@ -41,6 +41,8 @@ public:
     // The topic's task list as the task screen takes it.
     Q_INVOKABLE QVariantList zavdannyaTemy(int tema) const;
     Q_INVOKABLE void ozvuchytyTemu(int tema) const;
+    // The scale of a page's task cards that fits `kilkist` of them into `shyryna` x `vysota`.
+    Q_INVOKABLE double masshtabKartok(int kilkist, double shyryna, double vysota) const;
     // Recomputes the cards' marks (not the topics' averages: those stay until the next opening).
     Q_INVOKABLE void onovytyKartky();
     Q_INVOKABLE void nazad() const;

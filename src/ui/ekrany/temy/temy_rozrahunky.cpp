@@ -30,6 +30,19 @@ QList<double> koordynaty(int c) {
     return xs;
 }
 
+double masshtabKartok(int kilkist, double shyryna, double vysota, double naibilshe) {
+    const auto vmishchaie = [&](double m) {
+        const double w = shyrynaKomirky * m, h = vysotaKomirky * m;
+        if (w > shyryna) return false;
+        const int stovptsi = std::max(1, int((shyryna + promizhokKomirok) / (w + promizhokKomirok)));
+        const int ryadky = (std::max(kilkist, 1) + stovptsi - 1) / stovptsi;
+        return ryadky * h + (ryadky - 1) * promizhokKomirok <= vysota;
+    };
+    for (int kroky = int(std::round((naibilshe - 1) / 0.05)); kroky > 0; --kroky)
+        if (const double m = 1 + kroky * 0.05; vmishchaie(m)) return m;
+    return 1;
+}
+
 std::optional<Perehid> poshukovyiPerehid(const QString& poshuk) {
     const QStringList pieces = poshuk.split(',');
     if (!poshuk.contains(',') || pieces.size() <= 3) return std::nullopt;

@@ -17,6 +17,13 @@ SerednyaIDim rozrahuvaty_serednya_i_dom(int kod, const QList<qint64>& zavdannya)
 // The left edges of `c` slots 80 wide spread evenly over the 1366-wide stage.
 QList<double> koordynaty(int c);
 
+// The size of a task card's cell (145 x 84 at scale 1, the card and its round button) and the gap
+// between cells both ways.
+inline constexpr double shyrynaKomirky = 145, vysotaKomirky = 84, promizhokKomirok = 15;
+// The largest scale, from 1 to `naibilshe` in steps of 0.05, at which `kilkist` cells wrapped in
+// rows fit a box `shyryna` x `vysota`; 1 when even that does not fit.
+double masshtabKartok(int kilkist, double shyryna, double vysota, double naibilshe = 2);
+
 struct Perehid {
     int tema = 0;                      // topic index
     std::optional<int> zavdannya;      // task index to start, when the search names one
