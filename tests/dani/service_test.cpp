@@ -152,7 +152,7 @@ TEST_F(ServiceTest, TheServicesLoginIsAdopted) {
     EXPECT_EQ(device->sejf.read("login"), demoLogin);
 }
 
-TEST_F(ServiceTest, TheSameRequestIsAnsweredFromMemory) {
+TEST_F(ServiceTest, ASecondRequestWithTheServiceGoneIsAnsweredFromTheDiskCopy) {
     ASSERT_EQ(device->signIn(demoLogin, demoPassword), std::nullopt);
     service->stop();
     EXPECT_EQ(device->signIn(demoLogin, demoPassword), std::nullopt);
