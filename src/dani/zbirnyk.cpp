@@ -124,13 +124,18 @@ QString Klas::tekstNazv() const {
     return "{" + entries.join(", ") + "}";
 }
 
+QStringList Klas::usiNazvy() const {
+    QStringList names;
+    if (nazvy_.is_object())
+        for (const auto& item : nazvy_.items()) names << textForm(item.value());
+    return names;
+}
+
 Predmet::Predmet(QString kod, ordered_json nazvy) : kod_(std::move(kod)), nazvy_(std::move(nazvy)) {}
 
 Predmet Predmet::vsi() { return Predmet("-1", {{"en", "All subjects"}, {"uk", "Всі предмети"}}); }
 
 std::optional<QString> Predmet::nazva(const QString& mova) const { return nameIn(nazvy_, mova); }
-
-QString Zbirnyk::toString() const { return nazva + " (id=" + QString::number(id) + ") " + realText(versia); }
 
 Katalog rozberySpysok(const ordered_json& answer) {
     Katalog katalog;
@@ -196,6 +201,14 @@ QList<ZbirnykPtr> byCommaSearch(const Katalog& katalog, const QString& search) {
 }
 }  // namespace
 
+QList<TemaPoshuku> znaityTemy(const Katalog& katalog, const QString& text) {
+    QList<TemaPoshuku> found;
+    if (text.isEmpty()) return found;
+    for (const TemaPoshuku& tema : katalog.poshuk)
+        if (tema.nazvaTemy.contains(text, Qt::CaseInsensitive)) found << tema;
+    return found;
+}
+
 QList<ZbirnykPtr> loadBooks(const Katalog& katalog, const Predmet& predmet, const QString& search,
                             const Klas& klas, Mova mova) {
     // A short catalogue is shown whole.
@@ -206,8 +219,12 @@ QList<ZbirnykPtr> loadBooks(const Katalog& katalog, const Predmet& predmet, cons
     if (klas.id() != -1) result.removeIf([&](const ZbirnykPtr& z) { return !meantFor(*z, klas.id()); });
     if (mova != Mova::vsi) result.removeIf([&](const ZbirnykPtr& z) { return z->mova != mova; });
     if (!search.isEmpty()) {
-        const QString lower = search.toLower();
-        result.removeIf([&](const ZbirnykPtr& z) { return !z->nazva.toLower().contains(lower); });
+        // While the child types a topic's name the collections that hold it stay in view.
+        QList<ZbirnykPtr> zTemoyu;
+        for (const TemaPoshuku& tema : znaityTemy(katalog, search)) zTemoyu << tema.zbirnyk;
+        result.removeIf([&](const ZbirnykPtr& z) {
+            return !z->nazva.contains(search, Qt::CaseInsensitive) && !zTemoyu.contains(z);
+        });
     }
     if (predmet.kod() != "-1") result.removeIf([&](const ZbirnykPtr& z) { return z->predmet != predmet.kod(); });
     return result;

@@ -3,6 +3,7 @@
 // grade and subject filter entries (`Klas`, `Predmet`) and the search index of topic titles.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -25,6 +26,8 @@ public:
     std::optional<QString> nazva(const QString& mova) const;
     // The names written as "{en: 1 grade, uk: 1 клас}", the form the comma search looks into.
     QString tekstNazv() const;
+    // Every name it has, in the answer's order.
+    QStringList usiNazvy() const;
 
 private:
     int id_;
@@ -56,9 +59,6 @@ struct Zbirnyk {
     QList<int> klasy;        // grades it is meant for (items of "YEAR" that hold no integer are left out)
     QString kartynka;        // address of the cover picture
     double versia = 0;       // package version offered by the service
-
-    // Title + " (id=" + code + ") " + version, as the search suggestions show it.
-    QString toString() const;
 };
 using ZbirnykPtr = std::shared_ptr<const Zbirnyk>;
 
@@ -86,6 +86,11 @@ public:
 // Builds the records of a catalogue answer (collections in catalogue order). Throws KatalogError.
 Katalog rozberySpysok(const nlohmann::ordered_json& answer);
 
-// The collections to show for the filters and the search text, in catalogue order.
+// The collections to show for the filters and the search text, in catalogue order. A search
+// text without a comma keeps the collections whose title or one of whose topics holds it.
 QList<ZbirnykPtr> loadBooks(const Katalog& katalog, const Predmet& predmet, const QString& search,
                             const Klas& klas, Mova mova);
+
+// The search index's topics whose title holds `text` (letter case aside), in index order; none
+// for an empty text.
+QList<TemaPoshuku> znaityTemy(const Katalog& katalog, const QString& text);

@@ -53,6 +53,7 @@ TEST(RozberySpysok, FixedEntriesComeFirstAndFiltersKeepTheAnswersOrder) {
     EXPECT_EQ(katalog.klasy[0].nazva("uk"), "Всі класи");
     EXPECT_EQ(katalog.klasy[2].id(), 2);
     EXPECT_EQ(katalog.klasy[1].tekstNazv(), "{en: 1 grade, uk: 1 клас}");
+    EXPECT_EQ(katalog.klasy[1].usiNazvy(), QStringList({"1 grade", QString::fromUtf8("1 клас")}));
     ASSERT_EQ(katalog.predmety.size(), 3);
     EXPECT_EQ(katalog.predmety[0].kod(), "-1");
     EXPECT_EQ(katalog.predmety[0].nazva("en"), "All subjects");
@@ -84,7 +85,7 @@ TEST(RozberySpysok, ReadsEveryFieldByItsRule) {
     EXPECT_EQ(z.klasy, QList<int>({1, 2}));
     EXPECT_EQ(z.versia, 3.5);
     EXPECT_EQ(z.kilkistZavdan, 12);
-    EXPECT_EQ(z.toString(), "Математика. Частина 1 (id=101) 3.5");
+    EXPECT_EQ(z.id, 101);
 
     const Zbirnyk& b = *katalog.zbirnyky[1];
     EXPECT_EQ(b.nazva, "null");
@@ -138,13 +139,15 @@ INSTANTIATE_TEST_SUITE_P(Records, RozberySpysokMalformed,
 
 class LoadBooks : public testing::Test {
 protected:
-    // Five collections: enough for the filters to apply.
+    // Five collections: enough for the filters to apply. The reading one has topics.
     Katalog five() {
+        ordered_json reading = record("Читання. 1 клас", 4, "2", {1});
+        reading["TOPICS"] = {{"t1", "Звуки"}, {"t2", "Геометричні фігури"}};
         return rozberySpysok(answerWith({
             {"1", record("Математика. 1 клас. Частина 1", 1, "1", {1})},
             {"2", record("Математика. 1 клас. 2 частина", 2, "1", {1})},
             {"3", record("Математика. 2 клас. Частина 1", 3, "1", {2})},
-            {"4", record("Читання. 1 клас", 4, "2", {1})},
+            {"4", reading},
             {"5", record("English. Grade 2", 5, "2", {2}, "англійська")},
         }));
     }
@@ -168,6 +171,23 @@ TEST_F(LoadBooks, FiltersApplyFromFiveCollections) {
     EXPECT_EQ(show(k, "", 0, "-1", Mova::pl), QStringList());
     EXPECT_EQ(show(k, "МАТЕМАТИКА", 1), QStringList({"Математика. 1 клас. Частина 1", "Математика. 1 клас. 2 частина"}));
     EXPECT_EQ(show(k, "", 1, "2"), QStringList({"Читання. 1 клас"}));
+}
+
+TEST_F(LoadBooks, ATopicsNameKeepsTheCollectionThatHoldsIt) {
+    const Katalog k = five();
+    for (const char* typed : {"фігури", "ГЕОМЕТРИЧНІ", "Звук"})
+        EXPECT_EQ(show(k, QString::fromUtf8(typed)), QStringList({"Читання. 1 клас"})) << typed;
+    EXPECT_EQ(show(k, "nothing like it"), QStringList());
+}
+
+TEST_F(LoadBooks, TopicsOfTheSearchIndexByAnyLetterCase) {
+    const Katalog k = five();
+    const QList<TemaPoshuku> found = znaityTemy(k, QString::fromUtf8("геометричні"));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].nazvaTemy, QString::fromUtf8("Геометричні фігури"));
+    EXPECT_EQ(found[0].nomerTemy, 2);
+    EXPECT_EQ(found[0].zbirnyk->id, 4);
+    EXPECT_TRUE(znaityTemy(k, "").isEmpty());
 }
 
 TEST_F(LoadBooks, CommaFormIgnoresTheOtherFilters) {

@@ -108,15 +108,37 @@ Item {
                     Keys.onSpacePressed: vybraty(currentIndex)
                     Keys.onUpPressed: if (currentIndex > 0) decrementCurrentIndex(); else field.forceActiveFocus()
                     Keys.onEscapePressed: field.forceActiveFocus()
+                    // The topic's title, and under it in smaller type its collection and number.
                     delegate: ItemDelegate {
-                        required property string modelData
+                        id: pidkazka
+                        required property var modelData
                         required property int index
+                        readonly property string zvidky: modelData.zbirnyk + " · " + T.topicNumber.arg(modelData.nomer)
                         objectName: "pidkazka" + index
                         width: ListView.view.width
-                        text: modelData
+                        text: modelData.tema
+                        Accessible.description: zvidky
                         highlighted: ListView.isCurrentItem && pidkazky.activeFocus
                         Accessible.onPressAction: clicked()
                         onClicked: pidkazky.vybraty(index)
+                        contentItem: Column {
+                            spacing: 2
+                            Label {
+                                width: parent.width
+                                text: pidkazka.text
+                                font.pixelSize: 16
+                                elide: Text.ElideRight
+                                Accessible.ignored: true
+                            }
+                            Label {
+                                width: parent.width
+                                text: pidkazka.zvidky
+                                font.pixelSize: 12
+                                color: pidkazka.Material.secondaryTextColor
+                                elide: Text.ElideRight
+                                Accessible.ignored: true
+                            }
+                        }
                     }
                 }
             }

@@ -152,32 +152,33 @@ void EkranIgorStan::zavantazhytyObkladynky(const QList<ZbirnykPtr>& zbirnyky) {
     });
 }
 
-QStringList EkranIgorStan::pidkazky(const QString& text) const {
-    QStringList lines;
-    if (text.isEmpty()) return lines;
-    const QString wanted = text.toLower();
-    for (const TemaPoshuku& entry : booksRepository().poshuk())
-        if (entry.nazvaTemy.contains(wanted))
-            lines << "(" + entry.nazvaTemy + ", " + entry.zbirnyk->toString() + ", " +
-                         QString::number(entry.nomerTemy) + ")";
+QVariantList EkranIgorStan::pidkazky(const QString& text) const {
+    QVariantList lines;
+    for (const TemaPoshuku& entry : znaityTemy(booksRepository().katalog(), text))
+        lines << QVariantMap{{"tema", entry.nazvaTemy}, {"zbirnyk", entry.zbirnyk->nazva}, {"nomer", entry.nomerTemy}};
     return lines;
 }
 
 int EkranIgorStan::vybratyPidkazku(const QString& text, int index) {
-    QList<TemaPoshuku> matching;
-    const QString wanted = text.toLower();
-    for (const TemaPoshuku& entry : booksRepository().poshuk())
-        if (entry.nazvaTemy.contains(wanted)) matching << entry;
+    const QList<TemaPoshuku> matching = znaityTemy(booksRepository().katalog(), text);
     if (index < 0 || index >= matching.size()) return 0;
     const TemaPoshuku& chosen = matching[index];
-    const Klas* found = nullptr;
-    for (const Klas& klas : booksRepository().klasy()) {
-        const std::optional<QString> name = klas.nazva(movaInterfeisu());
-        if (!name || !chosen.zbirnyk->nazva.contains(*name)) continue;
-        if (found) return 0;  // more than one grade fits
-        found = &klas;
-    }
-    if (!found || found->nazvy().empty()) return 0;
+    // The grades whose name in the interface's language is in the collection's title; when none
+    // is, those whose name in any language is (an English interface and a Ukrainian title).
+    const auto vNazvi = [&](bool usiMovy) {
+        QList<const Klas*> found;
+        for (const Klas& klas : booksRepository().klasy()) {
+            const QStringList names = usiMovy ? klas.usiNazvy() : QStringList{klas.nazva(movaInterfeisu()).value_or(QString())};
+            if (std::any_of(names.begin(), names.end(),
+                            [&](const QString& name) { return !name.isEmpty() && chosen.zbirnyk->nazva.contains(name); }))
+                found << &klas;
+        }
+        return found;
+    };
+    QList<const Klas*> klasy = vNazvi(false);
+    if (klasy.isEmpty()) klasy = vNazvi(true);
+    if (klasy.size() != 1 || klasy[0]->nazvy().empty()) return 0;
+    const Klas* found = klasy[0];
     const auto first = found->nazvy().begin();
     const QString firstName = first->is_string() ? QString::fromStdString(first->get<std::string>()) : QString();
     setPoshuk(chosen.zbirnyk->nazva + "," + firstName.left(1) + ",1," + QString::number(chosen.nomerTemy));

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class EkranIgorStan : public QObject {
@@ -41,9 +42,10 @@ public:
     Q_INVOKABLE void zapytZbirnykivVidpovid();
     Q_INVOKABLE void vybratyKlas(int index);
     Q_INVOKABLE void vybratyPredmet(int index);
-    // Suggestion lines for the search field's text; `vybratyPidkazku` returns the code to open
+    // The suggestions for the search field's text, each {tema: the topic's title, zbirnyk: its
+    // collection's title, nomer: the topic's number}; `vybratyPidkazku` returns the code to open
     // (0 when no single grade names the collection).
-    Q_INVOKABLE QStringList pidkazky(const QString& text) const;
+    Q_INVOKABLE QVariantList pidkazky(const QString& text) const;
     Q_INVOKABLE int vybratyPidkazku(const QString& text, int index);
 
     Q_INVOKABLE void ska4atyVstanovyty(int kod);
