@@ -19,6 +19,9 @@ step() {
 
 start_service "$service" "$content"
 step AGuestSignsInInstallsAndPlaysEveryTask
+# Settings chosen for the walk keep one language (scripts/screenshots); otherwise the first step
+# walks the system's and the child switches to English for the rest, so both are walked.
+[ -n "${BRINZOLA_JOURNEY_OPCII:-}" ] || export BRINZOLA_JOURNEY_MOVA=en
 step ARestartKeepsTheAccountAndTheResults
 stop_service
 step WithoutTheServiceTheCopiedCatalogueStillPlays

@@ -7,7 +7,9 @@
 #include "gra/ekran_gry.h"
 #include "gra/tyagny_kydai.h"
 #include "gra/vybir_pravilno.h"
+#include "dani/books_repository.h"
 #include "dostupnist.h"
+#include "movy.h"
 #include "qml_warnings.h"
 #include "ui/ekrany/igor/kartka.h"
 #include "ui/my_app.h"
@@ -72,11 +74,57 @@ protected:
     void znimok(const QString& name) {
         const QStringList unnamed = bezImen(ruky.window->contentItem());
         EXPECT_TRUE(unnamed.isEmpty()) << name.toStdString() << ":\n" << unnamed.join('\n').toStdString();
+        // An English interface shows the collections in their own language and nothing else in
+        // Ukrainian.
+        if (app->texty().movaKod() == QLatin1String("en")) {
+            const QStringList teksty = vydymiTeksty(ruky.window);
+            EXPECT_FALSE(teksty.isEmpty()) << name.toStdString() << ": no text read";
+            const QStringList ukrainski = zKyrylyceyu(teksty, zmistZbirnykiv());
+            EXPECT_TRUE(ukrainski.isEmpty()) << name.toStdString() << ", in Ukrainian:\n" << ukrainski.join('\n').toStdString();
+        }
+        if (const auto svitlo = svitloTemy()) {
+            EXPECT_EQ(svitlo->first, svitlo->second) << name.toStdString() << ": the lit topic button";
+        }
         const QString folder = qEnvironmentVariable("BRINZOLA_ZNIMKY");
         if (folder.isEmpty()) return;
         QTest::qWait(700);  // let fades and moves come to rest for the picture
         const QString prefix = qEnvironmentVariable("BRINZOLA_ZNIMKY_PREFIX");
         ruky.window->grabWindow().save(folder + "/" + prefix + name + ".png");
+    }
+
+    // The collections' own words: their titles and their topics' titles.
+    QStringList zmistZbirnykiv() const {
+        QStringList zmist;
+        for (const ZbirnykPtr& z : booksRepository().zbirnyky()) zmist << z->nazva;
+        for (const TemaPoshuku& tema : booksRepository().poshuk()) zmist << tema.nazvaTemy;
+        if (QObject* stan = ruky.znaity("temyStan"))
+            for (const QVariant& tema : stan->property("temy").toList()) zmist << tema.toMap()["title"].toString();
+        return zmist;
+    }
+
+    // On the topics screen: the topic whose button is lit (-1 when not exactly one is) and the
+    // topic whose page the carousel shows (the page nearest its place).
+    std::optional<std::pair<int, int>> svitloTemy() const {
+        QQuickItem* carousel = ruky.item("karusel");
+        if (!carousel) return std::nullopt;
+        auto* content = carousel->property("contentItem").value<QQuickItem*>();
+        const qreal x = carousel->property("contentX").toReal();
+        int shown = -1, lit = -1, litCount = 0;
+        qreal nearest = 0;
+        for (QQuickItem* page : content ? content->childItems() : QList<QQuickItem*>()) {
+            const QVariant topic = page->property("modelData");
+            if (!topic.isValid()) continue;
+            const int index = topic.toMap()["index"].toInt();
+            if (shown < 0 || std::abs(page->x() - x) < nearest) {
+                shown = index;
+                nearest = std::abs(page->x() - x);
+            }
+            if (QQuickItem* button = ruky.item("tema" + QString::number(index)); button && button->property("highlighted").toBool()) {
+                lit = index;
+                ++litCount;
+            }
+        }
+        return std::pair(litCount == 1 ? lit : -1, shown);
     }
 
     QQuickItem* kartka(int kod) { return ruky.item("kartka" + QString::number(kod)); }
@@ -150,13 +198,24 @@ protected:
         return page && std::abs(page->x() - carousel->property("contentX").toReal()) < 1;
     }
 
-    // The topic's button below the carousel, until its page is the one shown.
-    void vybratyTemu(int tema) {
+    // Waits until the carousel has come to rest on the topic's page; all the way the lit button
+    // is the one of the page in view.
+    void doTemy(int tema, int ms = kroku) {
         QQuickItem* carousel = ruky.chekatyNa("karusel");
         ASSERT_TRUE(carousel);
+        QStringList mismatches;
+        ASSERT_TRUE(ruky.chekaty([&] {
+            if (const auto svitlo = svitloTemy(); svitlo && svitlo->first != svitlo->second)
+                mismatches << QStringLiteral("button %1 lit over page %2").arg(svitlo->first).arg(svitlo->second);
+            return carousel->property("currentIndex").toInt() == tema && vMezhakh(carousel);
+        }, ms)) << "topic " << tema << " never came to the centre";
+        EXPECT_TRUE(mismatches.isEmpty()) << mismatches.join('\n').toStdString();
+    }
+
+    // The topic's button below the carousel, until its page is the one shown.
+    void vybratyTemu(int tema) {
         ruky.natysnuty(ruky.chekatyNa("tema" + QString::number(tema)));
-        ASSERT_TRUE(ruky.chekaty([&] { return carousel->property("currentIndex").toInt() == tema && vMezhakh(carousel); }))
-            << "topic " << tema << " never came to the centre";
+        doTemy(tema);
     }
 
     // The task card `zadacha` of the topic page the carousel shows.
@@ -311,6 +370,7 @@ protected:
         vybratyTemu(0);
         startZadachu(zadacha);
         EXPECT_GE(std::abs(zigraty()), 2);
+        znimok(QStringLiteral("menu-zbirnyka-%1").arg(kod));
         naTemy();
         doKatalogu();
     }
@@ -443,17 +503,15 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
     QQuickItem* suggestion = nullptr;
     ASSERT_TRUE(ruky.chekaty([&] { return (suggestion = ruky.item("pidkazka0")) != nullptr; })) << "no suggestions";
     znimok("poshuk");
-    // A suggestion opens its collection when a grade's name in the interface language is part of
-    // the collection's title: the demo titles name Ukrainian grades.
+    // A suggestion opens its collection on the topic, in either interface language (the demo
+    // titles name Ukrainian grades).
+    ruky.natysnuty(suggestion);
     QObject* stan = nullptr;
-    if (app->texty().movaKod() == QLatin1String("uk")) {
-        ruky.natysnuty(suggestion);
-        ASSERT_TRUE(ruky.chekaty([&] { stan = ruky.znaity("temyStan"); return stan && stan->property("gotovo").toBool(); }));
-        ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("karusel")->property("currentIndex").toInt() == 2; }, 10000))
-            << "the search did not move to the topic";
-        znimok("temy");
-        doKatalogu();
-    }
+    ASSERT_TRUE(ruky.chekaty([&] { stan = ruky.znaity("temyStan"); return stan && stan->property("gotovo").toBool(); }));
+    doTemy(2, 10000);
+    if (HasFatalFailure()) return;
+    znimok("temy");
+    doKatalogu();
     ruky.natysnuty(ruky.chekatyNa("clear"));
 
     // Every task of the collection, topic after topic, by "next"; one mistake, one hint and one
@@ -534,6 +592,12 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
 
 // A restart keeps the sign-in and the results: no sign-in dialog, the progress is there.
 TEST_F(Journey, ARestartKeepsTheAccountAndTheResults) {
+    // The family switches the interface's language with its button; the later steps keep it
+    // (journey.sh asks for English after the first step when no settings are chosen).
+    if (const QString mova = qEnvironmentVariable("BRINZOLA_JOURNEY_MOVA"); !mova.isEmpty()) {
+        ruky.natysnuty(ruky.chekatyNa(mova == QLatin1String("en") ? "movaEN" : "movaUA"));
+        ASSERT_TRUE(ruky.chekaty([&] { return app->texty().movaKod() == mova; })) << "the language did not change";
+    }
     QQuickItem* card = ruky.chekatyNa("kartka103");
     ASSERT_TRUE(card);
     ASSERT_TRUE(ruky.chekaty([&] { return vlastyvist(kartka(101), "zrobleno") == zavdan101; }));
