@@ -192,6 +192,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ValidatePackageBroken, ::testing::Values(
     BreakCase{"PathOutsideThePackage",
               [](Files& f) { replaceIn(f, json, "/html/5_1_1_html_file.html", "/../../5_1_1_html_file.html"); },
               R"("html" /../../5_1_1_html_file.html leads outside the package)"},
+    BreakCase{"NarrationOutsideThePackage", [](Files& f) { replaceIn(f, json, R"("v1")", R"("../../../v1")"); },
+              "topics[0].tasks[0].variants[0]: narration ../../../v1 leads outside the package"},
+    BreakCase{"PathWithBackslashes",
+              [](Files& f) { replaceIn(f, json, "/icons/tema_1.svg", R"(/icons\\tema_1.svg)"); },
+              R"("topic_icon" /icons\tema_1.svg leads outside the package)"},
     BreakCase{"NoRecordFileName", [](Files& f) {
                   replaceIn(f, json, "/html/5_1_1_html_file.html", "/html/single.svg");
                   f["materials/html/single.svg"] = chooseCorrect; },
@@ -260,6 +265,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, ValidatePackageBroken, ::testing::Values(
     BreakCase{"FillMoveWithoutStart", [](Files& f) { replaceIn(f, json, R"("copy")", R"("move")"); },
               "#obj_1: in \"move\" mode an object needs \"data-start_trans\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A link in the package folder that leads outside it is refused as the application refuses it.
+TEST(ValidatePackage, LinksLeadingOutsideThePackageAreProblems) {
+    QTemporaryDir dir;
+    writeFolder(dir.filePath("package"), goodPackage());
+    writeFolder(dir.filePath("outside"), {{"tema_1.svg", svg(R"(<circle r="5"/>)")}, {"v1_ukr.srt", "1\n"}});
+    const QString materials = dir.filePath("package/materials");
+    for (const char* file : {"/icons/tema_1.svg", "/storage/audio/v1_ukr.srt"}) {
+        ASSERT_TRUE(QFile::remove(materials + file));
+        ASSERT_TRUE(QFile::link(dir.filePath("outside/") + QFileInfo(file).fileName(), materials + file));
+    }
+    QString error;
+    const auto source = DzhereloPaketu::open(dir.filePath("package"), &error);
+    ASSERT_TRUE(source) << error.toStdString();
+    QStringList problems;
+    for (const Vada& vada : pereviryPaket(*source, fakeSvgCheck))
+        problems << vada.text();
+    EXPECT_EQ(problems.filter("leads outside the package"),
+              QStringList({R"(materials/tutorialu.json: topics[0]: "topic_icon" /icons/tema_1.svg leads outside the package)",
+                           "materials/tutorialu.json: topics[0].tasks[0].variants[0]: narration v1 leads outside the package"}))
+        << problems.join('\n').toStdString();
+    EXPECT_EQ(source->read("/icons/tema_1.svg"), std::nullopt);
+}
 
 TEST(ValidatePackage, ReadsTheArchiveAsInstallationUnpacksIt) {
     QTemporaryDir dir;
