@@ -1,4 +1,5 @@
 #include "dani/rezultaty.h"
+#include "l10n/l10n.h"
 #include "ui/ekrany/igor/kartka.h"
 #include "ui/ekrany/igor/karty_model.h"
 
@@ -43,9 +44,11 @@ TEST_F(KartkaTest, HomeworkHouse) {
 }
 
 TEST(Kartka, SignForATopicAndTaskSearch) {
-    EXPECT_EQ(znakKartky("Math,1,1"), "       ");
-    EXPECT_EQ(znakKartky(""), "       ");
-    EXPECT_EQ(znakKartky("Math,1,1,3,2"), QString::fromUtf8("Тема 3, Завдання 2"));
+    const L10n uk{QLocale("uk")}, en{QLocale("en")};
+    EXPECT_EQ(znakKartky("Math,1,1", uk), "       ");
+    EXPECT_EQ(znakKartky("", uk), "       ");
+    EXPECT_EQ(znakKartky("Math,1,1,3,2", uk), QString::fromUtf8("Тема 3, Завдання 2"));
+    EXPECT_EQ(znakKartky("Math,1,1,3,2", en), "Topic 3, Task 2");
 }
 
 // Every new list of collections changes the cards in place: a collection shown before keeps its

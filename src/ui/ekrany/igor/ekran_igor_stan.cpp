@@ -118,7 +118,7 @@ void EkranIgorStan::pobuduvatyKarty() {
     const Klas klas = repo.klasy().value(klasIndex, Klas::vsi());
     const QList<ZbirnykPtr> shown = repo.loadBooks(predmet, poshukText, klas, movaFiltr);
     pereviryty(shown);
-    model.zadaty(shown, znakKartky(poshukText));
+    model.zadaty(shown, znakKartky(poshukText, L10n(QLocale())));
     zavantazhytyObkladynky(shown);
 }
 

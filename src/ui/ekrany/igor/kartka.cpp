@@ -1,6 +1,7 @@
 #include "ui/ekrany/igor/kartka.h"
 
 #include "dani/rezultaty.h"
+#include "l10n/l10n.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -29,9 +30,9 @@ KartkaRezultaty rezultatyKartky(int kod, int kilkist) {
     return result;
 }
 
-QString znakKartky(const QString& poshuk) {
+QString znakKartky(const QString& poshuk, const L10n& l10n) {
     const QStringList pieces = poshuk.split(',');
     if (poshuk.contains(',') && pieces.size() > 4)
-        return QString::fromUtf8("Тема ") + pieces[3] + QString::fromUtf8(", Завдання ") + pieces[4];
+        return l10n.text("topicNumber").arg(pieces[3]) + ", " + l10n.task() + " " + pieces[4];
     return QString(7, ' ');
 }
