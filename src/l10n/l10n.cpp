@@ -13,7 +13,7 @@ struct Row {
 // The whole table; every key exists in both languages.
 constexpr Row table[] = {
     {"title", "Brinzola", "Brinzola"},
-    {"pleaseWait", "Downloading...", "Скачування..."},
+    {"pleaseWait", "Downloading...", "Завантаження..."},
     {"catalogueLoading", "Loading the collections...", "Завантаження збірників..."},
     {"language", "Language", "Мова"},
     {"subject", "Subject", "Предмет"},
