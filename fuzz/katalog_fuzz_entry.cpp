@@ -16,11 +16,10 @@ int fuzzOneInput(const std::uint8_t* data, std::size_t size)
         for (const Klas& klas : katalog.klasy) {
             klas.tekstNazv();
             klas.nazva(QStringLiteral("uk"));
+            klas.usiNazvy();
         }
         for (const Predmet& predmet : katalog.predmety)
             predmet.nazva(QStringLiteral("en"));
-        for (const ZbirnykPtr& zbirnyk : katalog.zbirnyky)
-            zbirnyk->toString();
         const Klas klas = katalog.klasy.size() > 1 ? katalog.klasy[1] : Klas::vsi();
         const Predmet predmet = katalog.predmety.size() > 1 ? katalog.predmety[1] : Predmet::vsi();
         for (const QString& search : {QString(), QStringLiteral("a"), QStringLiteral("a,1,1,1"), QStringLiteral(",,")})
