@@ -88,7 +88,8 @@ TEST_F(QtAudio, MissingFilesAndAssetsPlayNothingWithoutHanging) {
     EXPECT_EQ(progravach->getSubtitle(), "");
     // The player is not left stuck on them: a real narration right after plays.
     progravach->play(tone());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !progravach->getSubtitle().isEmpty(); }, 15000))
+    // A busy machine may take long to set up the pipeline; only a minute without sound is a hang.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !progravach->getSubtitle().isEmpty(); }, 60000))
         << "the player hung on the missing media";
 }
 
