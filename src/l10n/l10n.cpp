@@ -68,6 +68,7 @@ constexpr Row table[] = {
     {"notDone", "Not done yet", "Ще не виконано"},
     {"homework", "Homework", "Домашнє завдання"},
     {"homeworkDone", "Homework done", "Домашнє завдання виконано"},
+    {"noHomework", "No homework", "Домашнього завдання немає"},
     {"currentTask", "Current task", "Поточне завдання"},
     {"helperMenu", "Helper: menu", "Помічник: меню"},
     {"helperHint", "Helper: hint", "Помічник: підказка"},

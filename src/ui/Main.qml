@@ -16,8 +16,8 @@ ApplicationWindow {
     height: 768
 
     Material.theme: MovaTema.tema === 0 ? Material.System : (MovaTema.tema === 2 ? Material.Dark : Material.Light)
-    Material.accent: Material.Orange
-    Material.primary: Material.Teal
+    Material.accent: Barvy.akcent
+    Material.primary: Barvy.osnovnyi
 
     // Theme changes fade linearly over 200 ms.
     color: Material.background
@@ -74,6 +74,8 @@ ApplicationWindow {
     }
 
     Component.onCompleted: {
+        // The theme as shown: the system's resolved to light or dark.
+        Barvy.temna = Qt.binding(function() { return window.Material.theme === Material.Dark })
         Nav.stack = stack
         Nav.dialogParent = Overlay.overlay
         applyRouter()

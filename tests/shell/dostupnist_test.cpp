@@ -1,10 +1,13 @@
-// Screen readers and the keyboard on the screens that need no service: the catalogue as a guest
-// with the sign-in and error dialogs over it, every other dialog, the profile page, the settings
-// and the "404" page. Every control has a name and a role in either language, and a name of
-// ours follows the language; the Tab key reaches every control of the dialogs, the catalogue and
-// the settings, Enter presses the focused one and Escape goes back. The journey checks the names
-// on the screens that need the service's data (cards, topics, tasks).
+// Screen readers, the keyboard and the eye on the screens that need no service: the catalogue as
+// a guest with the sign-in and error dialogs over it, every other dialog, the profile page, the
+// settings and the "404" page. Every control has a name and a role in either language, and a
+// name of ours follows the language; the Tab key reaches every control of the dialogs, the
+// catalogue and the settings, Enter presses the focused one and Escape goes back. Every text and
+// icon stands out from what lies under it on either theme, the catalogue's cards in each of
+// their states too, and the settings show what is stored. The journey checks the names on the
+// screens that need the service's data (cards, topics, tasks), and the contrast of each.
 #include "dostupnist.h"
+#include "kontrast.h"
 #include "qml_stend.h"
 #include "ui/mova_tema.h"
 
@@ -32,11 +35,58 @@ protected:
     std::unique_ptr<QObject> vidkryvach() {
         return stvoryty(R"(
             import QtQuick
+            import QtQuick.Controls
             import Brinzola
             QtObject {
                 function dialog(path, properties) { Nav.dialog(Qt.createComponent("qrc:/Brinzola/" + path), properties) }
                 function storinka(path, name) { Nav.push(Qt.createComponent("qrc:/Brinzola/" + path), { objectName: name }) }
+                function kartky() { Nav.push(kartkyComponent, { objectName: "kartky" }) }
+                // The catalogue's cards in each of their states: installed with every task
+                // done and with some, not installed, failed, downloading and waiting.
+                property Component kartkyComponent: Component {
+                    Page {
+                        property var navResult
+                        Flow {
+                            anchors.fill: parent
+                            anchors.margins: 8
+                            spacing: 8
+                            Repeater {
+                                model: [{ stan: 0, zrobleno: 8, zirky: 3, domik: 2, otrymano: 0, usyogo: 0, prychyna: "" },
+                                        { stan: 0, zrobleno: 3, zirky: 1, domik: 1, otrymano: 0, usyogo: 0, prychyna: "" },
+                                        { stan: 1, zrobleno: 0, zirky: 0, domik: 0, otrymano: 0, usyogo: 0, prychyna: "" },
+                                        { stan: 1, zrobleno: 0, zirky: 0, domik: 0, otrymano: 0, usyogo: 0, prychyna: "HTTP 503" },
+                                        { stan: 2, zrobleno: 0, zirky: 0, domik: 0, otrymano: 524288, usyogo: 734003, prychyna: "" },
+                                        { stan: 2, zrobleno: 0, zirky: 0, domik: 0, otrymano: 0, usyogo: 0, prychyna: "" }]
+                                Kartka {
+                                    required property var modelData
+                                    required property int index
+                                    width: 194
+                                    height: 291
+                                    kod: 900 + index
+                                    nazva: "Математика. 1 клас. Частина 1"
+                                    obkladynka: "image://svg/assets/fon.svg"
+                                    stan: modelData.stan
+                                    zrobleno: modelData.zrobleno
+                                    kilkist: 8
+                                    zirky: modelData.zirky
+                                    domik: modelData.domik
+                                    znak: "       "
+                                    otrymano: modelData.otrymano
+                                    usyogo: modelData.usyogo
+                                    prychyna: modelData.prychyna
+                                }
+                            }
+                        }
+                    }
+                }
             })");
+    }
+
+    // Pushes a page of the module (by its path below the module) under `name` and waits until it
+    // has come in.
+    bool vidkrytyStorinku(QObject* vidkryvach, const char* path, const char* name) {
+        QMetaObject::invokeMethod(vidkryvach, "storinka", Q_ARG(QVariant, path), Q_ARG(QVariant, name));
+        return chekatyStorinku(name);
     }
 
     QQuickItem* koren() const { return window->contentItem(); }  // the pages and the dialogs above them
@@ -84,6 +134,11 @@ protected:
     QQuickWindow* window = nullptr;
 };
 
+// The pages that need no service: the profile page, the settings and the "404" page.
+const std::pair<const char*, const char*> storinky[] = {{"ekrany/oblikovka/SignInDemo.qml", "SignInDemo"},
+                                                        {"ekrany/opcii/EkranOpcii.qml", "EkranOpcii"},
+                                                        {"storinky/StorinkaVidsutnya.qml", "404"}};
+
 // Names that stay the same in both languages on purpose: each language's own name, and the
 // message dialog's "OK".
 const QStringList odnakovi = {QStringLiteral("Українська"), QStringLiteral("English"), QStringLiteral("OK")};
@@ -118,11 +173,8 @@ TEST_F(DostupnistTest, EveryControlHasANameAndARoleInEitherLanguage) {
         for (const char* name : dialogy) QMetaObject::invokeMethod(popup(name), "zakryty", Q_ARG(QVariant, QVariant()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return std::none_of(dialogy.begin(), dialogy.end(), [&](const char* name) { return ye(name); }); }));
 
-        for (const auto& [page, name] : {std::pair{"ekrany/oblikovka/SignInDemo.qml", "SignInDemo"},
-                                         std::pair{"ekrany/opcii/EkranOpcii.qml", "EkranOpcii"},
-                                         std::pair{"storinky/StorinkaVidsutnya.qml", "404"}}) {
-            QMetaObject::invokeMethod(vidkryty.get(), "storinka", Q_ARG(QVariant, page), Q_ARG(QVariant, name));
-            ASSERT_TRUE(chekatyStorinku(name));
+        for (const auto& [page, name] : storinky) {
+            ASSERT_TRUE(vidkrytyStorinku(vidkryty.get(), page, name));
             pereviryty(name);
         }
         for (int i = 0; i < 3; ++i) obchyslyty("Nav.pop()");
@@ -172,4 +224,89 @@ TEST_F(DostupnistTest, TabReachesEveryControlEnterPressesItAndEscapeGoesBack) {
     EXPECT_EQ(movaTema().tema(), MovaTema::Dark);
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(chekatyStorinku("SignInDemo"));
+}
+
+TEST_F(DostupnistTest, TextsAndIconsStandOutOnEitherTheme) {
+    const std::unique_ptr<QObject> vidkryty = vidkryvach();
+    // What the eye meets on the screen now: every text and icon that can be judged stands out
+    // enough. Fades and the theme's change of colour come to rest first. With BRINZOLA_ZNIMKY
+    // set, the window goes to that folder as a picture too.
+    QString tema = "light";
+    auto pereviryty = [&](const QString& ekran) {
+        QStringList slabki;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (slabki = kontrast::slabki(window)).isEmpty(); }, 3000))
+            << ekran.toStdString() << ", " << tema.toStdString() << ":\n" << slabki.join('\n').toStdString();
+        if (const QString folder = qEnvironmentVariable("BRINZOLA_ZNIMKY"); !folder.isEmpty())
+            window->grabWindow().save(folder + "/kontrast-" + tema + "-" + ekran + ".png");
+    };
+    pereviryty("pomylka-nad-formoyu");
+    for (const char* name : {"pomylka", "formaDialog"}) QMetaObject::invokeMethod(popup(name), "zakryty", Q_ARG(QVariant, QVariant()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ye("pomylka") && !ye("formaDialog"); }));
+
+    for (const MovaTema::Tema t : {MovaTema::Light, MovaTema::Dark}) {
+        movaTema().zberegtyTemu(t);
+        tema = t == MovaTema::Dark ? "dark" : "light";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (window->color().lightness() < 128) == (t == MovaTema::Dark); }));
+        pereviryty("katalog");
+
+        // The grade menu open on its chosen entry.
+        QObject* klas = window->findChild<QObject*>("klas");
+        ASSERT_TRUE(klas);
+        QObject* menu = klas->property("popup").value<QObject*>();
+        QMetaObject::invokeMethod(menu, "open");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }));
+        pereviryty("filtr");
+        QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }));
+
+        // Each dialog alone over the catalogue.
+        const std::tuple<const char*, const char*, QVariantMap> dialogy[] = {
+            {"ekrany/oblikovka/FormaDialog.qml", "formaDialog", {}},
+            {"ekrany/oblikovka/PomylkaDialog.qml", "pomylka", {{"code", "Server error [503]"}}},
+            {"ekrany/igor/VydalennyaDialog.qml", "vydalennya", {{"nazva", QStringLiteral("Математика")}}},
+            {"ekrany/igor/OnovlennyaDialog.qml", "onovlennya", {{"versia", "2.0"}}},
+            {"ekrany/oblikovka/MessageDialog.qml", "message", {{"text", QStringLiteral("Успіх")}}},
+            {"ekrany/oblikovka/VyhidDialog.qml", "vyhidDialog", {}}};
+        for (const auto& [path, name, properties] : dialogy) {
+            QMetaObject::invokeMethod(vidkryty.get(), "dialog", Q_ARG(QVariant, path), Q_ARG(QVariant, properties));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return popup(name) && popup(name)->property("opacity").toReal() >= 1; })) << name;
+            pereviryty(name);
+            QMetaObject::invokeMethod(popup(name), "zakryty", Q_ARG(QVariant, QVariant()));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !ye(name); })) << name;
+        }
+
+        for (const auto& [page, name] : storinky) {
+            ASSERT_TRUE(vidkrytyStorinku(vidkryty.get(), page, name));
+            pereviryty(name);
+            obchyslyty("Nav.pop()");
+            ASSERT_TRUE(chekatyStorinku("ListPage"));
+        }
+        QMetaObject::invokeMethod(vidkryty.get(), "kartky");
+        ASSERT_TRUE(chekatyStorinku("kartky"));
+        pereviryty("kartky");
+        obchyslyty("Nav.pop()");
+        ASSERT_TRUE(chekatyStorinku("ListPage"));
+    }
+    movaTema().zberegtyTemu(MovaTema::Light);
+}
+
+// The settings open on the stored choices: one theme and one language chosen, whatever else is.
+TEST_F(DostupnistTest, SettingsShowTheStoredChoices) {
+    const std::unique_ptr<QObject> vidkryty = vidkryvach();
+    struct Case { const char* mova; MovaTema::Tema tema; QStringList chosen; };
+    for (const Case& c : {Case{"uk", MovaTema::Light, {"mova_uk", "tema1"}}, Case{"en", MovaTema::Dark, {"mova_en", "tema2"}},
+                          Case{"system", MovaTema::System, {"mova_system", "tema0"}}}) {
+        movaTema().zberegtyMovu(c.mova);
+        movaTema().zberegtyTemu(c.tema);
+        ASSERT_TRUE(vidkrytyStorinku(vidkryty.get(), "ekrany/opcii/EkranOpcii.qml", "EkranOpcii"));
+        QStringList chosen;
+        for (const Kontrol& k : kontroli(window->findChild<QQuickItem*>("EkranOpcii")))
+            if (k.item->inherits("QQuickRadioButton") && k.item->property("checked").toBool()) chosen << k.item->objectName();
+        chosen.sort();
+        EXPECT_EQ(chosen, c.chosen) << c.mova;
+        obchyslyty("Nav.pop()");
+        ASSERT_TRUE(chekatyStorinku("ListPage"));
+    }
+    movaTema().zberegtyMovu("uk");
+    movaTema().zberegtyTemu(MovaTema::Light);
 }

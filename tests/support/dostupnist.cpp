@@ -4,6 +4,18 @@
 #include <QSet>
 #include <QTest>
 
+QString opysElementa(QQuickItem* item) {
+    QString text = QString::fromLatin1(item->metaObject()->className()).section("_QML", 0, 0);
+    if (!item->objectName().isEmpty()) text += " \"" + item->objectName() + "\"";
+    int named = 0;
+    for (QQuickItem* up = item->parentItem(); up && named < 3; up = up->parentItem())
+        if (!up->objectName().isEmpty()) {
+            text += " in \"" + up->objectName() + "\"";
+            ++named;
+        }
+    return text;
+}
+
 namespace {
 
 // Accessible.* of an item, when it has set any: the attached object is the item's child.
@@ -47,19 +59,8 @@ bool maRol(QQuickItem* item) {
     return role != QAccessible::NoRole && role != QAccessible::Client && role != QAccessible::Pane;
 }
 
-QString opys(QQuickItem* item) {
-    QString text = QString::fromLatin1(item->metaObject()->className()).section("_QML", 0, 0);
-    if (!item->objectName().isEmpty()) text += " \"" + item->objectName() + "\"";
-    int named = 0;
-    for (QQuickItem* up = item->parentItem(); up && named < 3; up = up->parentItem())
-        if (!up->objectName().isEmpty()) {
-            text += " in \"" + up->objectName() + "\"";
-            ++named;
-        }
-    return text;
-}
 
-Kontrol kontrol(QQuickItem* item) { return {item, imya(item), maRol(item), opys(item)}; }
+Kontrol kontrol(QQuickItem* item) { return {item, imya(item), maRol(item), opysElementa(item)}; }
 
 // The item a tap area sits in: its parent, or the control whose content that parent is.
 QQuickItem* vlasnyk(QQuickItem* area) {
@@ -74,7 +75,7 @@ QQuickItem* vlasnyk(QQuickItem* area) {
 Kontrol kontrolOblasti(QQuickItem* area, bool areaIsItem) {
     if (areaIsItem && !vlasneImya(area).isEmpty()) return kontrol(area);
     Kontrol owner = kontrol(vlasnyk(area));
-    if (owner.imya.isEmpty()) owner.opys = opys(area) + " (" + owner.opys + ")";
+    if (owner.imya.isEmpty()) owner.opys = opysElementa(area) + " (" + owner.opys + ")";
     return owner;
 }
 

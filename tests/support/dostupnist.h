@@ -29,6 +29,9 @@ struct Kontrol {
     QString opys;                // how a failure names it: type, objectName and named ancestors
 };
 
+// How a failure names an item: its type, objectName and up to three named ancestors.
+QString opysElementa(QQuickItem* item);
+
 QList<Kontrol> kontroli(QQuickItem* root);
 
 // The controls below `root` without a name or a role, as `opys` names them.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 
 // A modal dialog centred over the window that hands back the value it is closed with (Nav.dialog).
 Dialog {
@@ -9,6 +10,11 @@ Dialog {
     // Takes the keyboard while open: Tab goes round its controls, Escape closes it.
     focus: true
     anchors.centerIn: parent
+    // The page behind darkens on either theme (the style's dark theme lightens it instead).
+    Overlay.modal: Rectangle {
+        color: dialog.Material.theme === Material.Dark ? "#99000000" : dialog.Material.backgroundDimColor
+        Behavior on opacity { NumberAnimation { duration: 150 } }
+    }
     // Sized from its parts' own widths. The title's elided label measures itself again at every
     // width it is given, so a width bound to the header's (or the dialog's) implicit width loops:
     // the title is measured apart.

@@ -1,19 +1,13 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 
-// A button with a Material Icons glyph before its text, both in the colour the style gives a
-// button's own text (plain, flat, highlighted or disabled). The pair stays centred; too long a
-// text is elided.
+// A button with a Material Icons glyph before its text, both in the colour of a button's own
+// text (plain, flat, highlighted or disabled). The pair stays centred; too long a text is elided.
 Knopka {
     id: knopka
     // The glyph's codepoint in hex, as Ikonka takes it.
     property string ikonka
     property real rozmirIkonky: 20
-
-    readonly property color kolirVmistu: !enabled ? Material.hintTextColor
-        : flat && highlighted ? Material.accentColor
-        : highlighted ? Material.primaryHighlightedTextColor : Material.foreground
 
     // Measured from the parts' own sizes, laid out in what the button gives: the text takes
     // the room left after the glyph and elides only when that is less than it needs.

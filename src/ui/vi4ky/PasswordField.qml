@@ -19,7 +19,7 @@ ColumnLayout {
 
     spacing: 2
     RowLayout {
-        TextField {
+        PoleVvodu {
             id: input
             objectName: "password"
             Layout.fillWidth: true
@@ -41,7 +41,7 @@ ColumnLayout {
         objectName: "pomylkaParolyu"
         visible: field.showError && !field.valid
         text: T.password_too_small
-        color: "#b00020"
+        color: Barvy.pomylka
         font.pixelSize: 12
     }
 }

@@ -137,10 +137,14 @@ Page {
             id: grid
             objectName: "karty"
             anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 8
-            readonly property int stovpci: Math.max(1, Math.ceil((width + 8) / (210 + 8)))
-            cellWidth: Math.floor(width / stovpci)
+            // Columns as many as cells of at most 210 fit the page; fewer cards than a row holds
+            // stand centred under the centred filters.
+            readonly property real shyryna: parent.width - 16
+            readonly property int stovpci: Math.max(1, Math.ceil((shyryna + 8) / (210 + 8)))
+            readonly property real vidstup: Math.max(0, (shyryna - Math.min(count, stovpci) * cellWidth) / 2)
+            anchors.leftMargin: 8 + vidstup
+            anchors.rightMargin: 8 + vidstup
+            cellWidth: Math.floor(shyryna / stovpci)
             cellHeight: (cellWidth - 8) * 3 / 2 + 8
             model: katalog.karty
             boundsBehavior: Flickable.DragOverBounds

@@ -16,8 +16,9 @@ ComboBox {
         required property string modelData
         width: ListView.view.width
         text: modelData
-        Material.foreground: filtr.currentIndex === index ? ListView.view.contentItem.Material.accent
-                                                          : ListView.view.contentItem.Material.foreground
+        // The chosen entry in bold, in the text colour: an accent-coloured text did not stand
+        // out on the highlight that marks it while the list is open.
+        font.bold: filtr.currentIndex === index
         highlighted: filtr.highlightedIndex === index
         hoverEnabled: filtr.hoverEnabled
         Accessible.onPressAction: clicked()

@@ -32,7 +32,27 @@ AbstractButton {
     readonly property bool zavantazhuie: stan === 2
     readonly property bool vidomyiRozmir: usyogo > 0
 
-    function megabaity(baity) { return (baity / 1048576).toFixed(1) }
+    // The part of the count done + "/" + count, centred on the bar, that lies within this item.
+    component Rahunok: Item {
+        property color kolir
+        height: parent.height
+        clip: true
+        Label {
+            x: (parent.parent.width - width) / 2 - parent.x
+            anchors.top: parent.top
+            anchors.topMargin: 1
+            text: kartka.zrobleno + "/" + kartka.kilkist
+            color: parent.kolir
+            // The card's description says it in words.
+            Accessible.ignored: true
+            font.family: "Roboto"
+            font.pixelSize: 12
+            font.weight: Font.Medium
+        }
+    }
+
+    // Megabytes with one decimal, as the interface's language writes them ("0,5" in Ukrainian).
+    function megabaity(baity) { return Number(baity / 1048576).toLocaleString(Qt.locale(T.movaKod), 'f', 1) }
 
     objectName: "kartka" + kod
     padding: 0
@@ -70,6 +90,37 @@ AbstractButton {
                 opacity: kartka.ustanovleno ? 1 : 0.5
                 asynchronous: true
             }
+            // The faded cover's own title fades with it: the collection's name again, readable,
+            // on a plate over the cover's foot.
+            Rectangle {
+                visible: !kartka.ustanovleno
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 6
+                height: nazvaKartky.implicitHeight + 8
+                radius: 10
+                color: kartka.Material.backgroundColor
+                border.width: 1
+                border.color: kartka.Material.dividerColor
+                Label {
+                    id: nazvaKartky
+                    objectName: "nazvaKartky"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.margins: 6
+                    text: kartka.nazva
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    font.pixelSize: 14
+                    font.bold: true
+                    // The card's own name says it.
+                    Accessible.ignored: true
+                }
+            }
             Loader {
                 anchors.centerIn: parent
                 active: kartka.obkladynka === ""
@@ -82,24 +133,19 @@ AbstractButton {
             Layout.fillHeight: true
             Layout.preferredHeight: 1
             Rectangle {
+                id: polosa
                 anchors.fill: parent
                 color: Material.background
                 Rectangle {
+                    id: zapovneno
                     width: kartka.kilkist > 0 ? parent.width * Math.min(1, kartka.zrobleno / kartka.kilkist) : 0
                     height: parent.height
                     color: "#74D6EC"
                 }
-                Label {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    anchors.top: parent.top
-                    anchors.topMargin: 1
-                    text: kartka.zrobleno + "/" + kartka.kilkist
-                    // The card's description says it in words.
-                    Accessible.ignored: true
-                    font.family: "Roboto"
-                    font.pixelSize: 12
-                    font.weight: Font.Medium
-                }
+                // The count in two colours, each part clipped to its side of the fill: dark over
+                // the light fill, the text colour over the page's, so it reads on either theme.
+                Rahunok { width: zapovneno.width; kolir: Barvy.tekstNa(zapovneno.color) }
+                Rahunok { x: zapovneno.width; width: polosa.width - x; kolir: polosa.Material.foreground }
             }
         }
 
@@ -123,6 +169,10 @@ AbstractButton {
             Image {
                 source: ["image://svg/assets/domikPusto.svg", "image://svg/assets/domik.svg", "image://svg/assets/domikGreen.svg"][kartka.domik]
                 sourceSize: Qt.size(24, 24)
+                // What the house says, under the pointer: no homework, homework to do, done.
+                HoverHandler { id: nadDomikom }
+                ToolTip.visible: nadDomikom.hovered
+                ToolTip.text: kartka.domik === 0 ? T.noHomework : Opysy.domik(kartka.domik)
             }
         }
     }
@@ -167,7 +217,7 @@ AbstractButton {
             padding: 4
             background: Rectangle { color: Material.background; opacity: 0.92 }
             text: T.downloadFailed + ": " + kartka.prychyna
-            color: Material.color(Material.Red)
+            color: Barvy.pomylka
             font.pixelSize: 11
             wrapMode: Text.Wrap
             maximumLineCount: 4
@@ -196,6 +246,17 @@ AbstractButton {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 spacing: 2
+                // Over the card's own waiting text while the size is not known yet.
+                Label {
+                    visible: kartka.vidomyiRozmir
+                    Layout.fillWidth: true
+                    text: T.pleaseWait
+                    font.pixelSize: 14
+                    font.bold: true
+                    elide: Text.ElideRight
+                    // The bar's name says it.
+                    Accessible.ignored: true
+                }
                 ProgressBar {
                     objectName: "postup"
                     Layout.fillWidth: true
@@ -213,7 +274,7 @@ AbstractButton {
                     Label {
                         objectName: "postupTekst"
                         Layout.fillWidth: true
-                        font.pixelSize: 11
+                        font.pixelSize: 12
                         elide: Text.ElideRight
                         // The bar's description says it in words.
                         Accessible.ignored: true
@@ -222,12 +283,12 @@ AbstractButton {
                                 + " · " + Math.floor(100 * kartka.otrymano / kartka.usyogo) + "%"
                               : kartka.megabaity(kartka.otrymano) + " " + T.megabytes
                     }
+                    // As big as a child's fingertip.
                     KnopkaPaneli {
                         objectName: "skasuvaty"
-                        text: "\u2715"
-                        font.pixelSize: 14
-                        implicitWidth: 32
-                        implicitHeight: 32
+                        contentItem: Ikonka { kod: "e5cd" }  // close
+                        implicitWidth: 48
+                        implicitHeight: 48
                         Accessible.name: T.cancel
                         onClicked: kartka.skasuvaty()
                     }

@@ -20,7 +20,7 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         ColumnLayout {
             spacing: 8
-            TextField {
+            PoleVvodu {
                 id: login
                 objectName: "login"
                 Layout.preferredWidth: 300
@@ -35,7 +35,7 @@ ColumnLayout {
                 objectName: "pomylkaLoginu"
                 visible: forma.validating && !Oblikovka.loginDiisnyi(login.text)
                 text: "__@__.__"
-                color: "#b00020"
+                color: Barvy.pomylka
                 font.pixelSize: 12
             }
             PasswordField {
@@ -68,7 +68,6 @@ ColumnLayout {
             Layout.fillWidth: true
             highlighted: true
             Material.accent: Material.DeepPurple
-            Material.foreground: "white"
             text: T.signin
             onClicked: forma.uviity()
         }

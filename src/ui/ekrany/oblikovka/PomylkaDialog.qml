@@ -22,7 +22,7 @@ BrDialog {
         function escaped(s) { return s.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;") }
         text: message.vydilene === ""
               ? escaped(message.text)
-              : escaped(message.pered) + "<font color='#673ab7'>" + escaped(message.vydilene) + "</font>"
+              : escaped(message.pered) + "<font color='" + dialog.Material.accentColor + "'>" + escaped(message.vydilene) + "</font>"
                 + escaped(message.pislya)
     }
 

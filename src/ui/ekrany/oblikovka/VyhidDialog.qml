@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brinzola
 
-// Sign-out: the password of the current sign-in must be typed again.
+// Sign-out: the password of the current sign-in must be typed again; "cancel" keeps the sign-in.
 BrDialog {
     id: dialog
     objectName: "vyhidDialog"
@@ -13,6 +13,7 @@ BrDialog {
         PasswordField { id: parol; hint: T.passwordHint; Layout.preferredWidth: 300 }
     }
     footer: DialogButtonBox {
+        Knopka { objectName: "skasuvaty"; flat: true; text: T.cancel; onClicked: dialog.zakryty(false) }
         Knopka {
             objectName: "vyity"
             flat: true

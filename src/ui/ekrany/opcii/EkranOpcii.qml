@@ -41,6 +41,11 @@ Page {
         ColumnLayout {
             spacing: 4
 
+            // The themes and the languages are two groups of choices: radio buttons of one
+            // parent exclude each other, and choosing a theme took the language's choice away.
+            ButtonGroup { id: temy }
+            ButtonGroup { id: movy }
+
             Label { text: T.theme; font.pixelSize: 18; font.bold: true }
             Repeater {
                 // Icons: brightness_auto, dark_mode, light_mode.
@@ -53,6 +58,7 @@ Page {
                     id: temaOption
                     required property var modelData
                     objectName: "tema" + modelData.tema
+                    ButtonGroup.group: temy
                     text: modelData.text
                     font.pixelSize: 18
                     checked: stan.tema === modelData.tema
@@ -86,6 +92,7 @@ Page {
                     id: option
                     required property var modelData
                     objectName: "mova_" + modelData.kod
+                    ButtonGroup.group: movy
                     // The text also places the indicator at the start rather than in the middle.
                     text: modelData.kod === "system" ? T.system : stan.fullName(modelData.kod)
                     font.pixelSize: 18

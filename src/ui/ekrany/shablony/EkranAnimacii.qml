@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Brinzola
 
 // A narrated animation on the stage: every object in list order (later ones on top), each at the
@@ -33,9 +34,12 @@ Item {
         Accessible.ignored: true
     }
 
-    // Below the task screen's back button, so both stay within reach.
+    // Below the task screen's back button, so both stay within reach. Drawn as on the light
+    // theme on either: it stands on the scene's picture, which the theme leaves light (the dark
+    // theme's white glyph on a pale sky was hard to see).
     RoundButton {
         objectName: "animacia_play_pause"
+        Material.theme: Material.Light
         x: 14
         y: 96
         width: 64
