@@ -19,9 +19,10 @@ step() {
 
 start_service "$service" "$content"
 step AGuestSignsInInstallsAndPlaysEveryTask
-# Settings chosen for the walk keep one language (scripts/screenshots); otherwise the first step
-# walks the system's and the child switches to English for the rest, so both are walked.
-[ -n "${BRINZOLA_JOURNEY_OPCII:-}" ] || export BRINZOLA_JOURNEY_MOVA=en
+# Settings chosen for the walk keep one language and theme (scripts/screenshots); otherwise the
+# first step walks the system's language and the child switches to English for the rest, and in
+# the settings to the dark theme, so both languages and both themes are walked.
+[ -n "${BRINZOLA_JOURNEY_OPCII:-}" ] || export BRINZOLA_JOURNEY_MOVA=en BRINZOLA_JOURNEY_TEMA=dark
 step ARestartKeepsTheAccountAndTheResults
 stop_service
 step WithoutTheServiceTheCopiedCatalogueStillPlays

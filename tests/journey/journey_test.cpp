@@ -9,9 +9,12 @@
 #include "gra/vybir_pravilno.h"
 #include "dani/books_repository.h"
 #include "dostupnist.h"
+#include "kontrast.h"
 #include "movy.h"
+#include "platform/opcii.h"
 #include "qml_warnings.h"
 #include "ui/ekrany/igor/kartka.h"
+#include "ui/mova_tema.h"
 #include "ui/my_app.h"
 #include "zapusk.h"
 #include "zhurnal.h"
@@ -69,11 +72,15 @@ protected:
     }
 
     // Every screen the journey pictures is checked for controls that screen readers could not
-    // name. With BRINZOLA_ZNIMKY set, the window as it is now goes to that folder as NAME.png
+    // name and for texts and icons that do not stand out (once fades have come to rest). With
+    // BRINZOLA_ZNIMKY set, the window as it is now goes to that folder as NAME.png
     // (scripts/screenshots walks the journey this way).
     void znimok(const QString& name) {
         const QStringList unnamed = bezImen(ruky.window->contentItem());
         EXPECT_TRUE(unnamed.isEmpty()) << name.toStdString() << ":\n" << unnamed.join('\n').toStdString();
+        QStringList slabki;
+        EXPECT_TRUE(ruky.chekaty([&] { return (slabki = kontrast::slabki(ruky.window)).isEmpty(); }, 3000))
+            << name.toStdString() << ", too little contrast:\n" << slabki.join('\n').toStdString();
         // An English interface shows the collections in their own language and nothing else in
         // Ukrainian.
         if (app->texty().movaKod() == QLatin1String("en")) {
@@ -687,6 +694,23 @@ TEST_F(Journey, UpdateDeleteAndSignOut) {
     ruky.natysnuty(ruky.chekatyNa("settings", kroku, profile));
     QQuickItem* settings = ruky.chekatyNa("EkranOpcii");
     znimok("opcii");
+    // They show what is stored: one language and one theme chosen.
+    const QString mova = opcii().getString(opcii_keys::uiMova).value_or(QStringLiteral("system"));
+    for (const QString& m : {QStringLiteral("system"), QStringLiteral("uk"), QStringLiteral("en")}) {
+        QQuickItem* vybir = ruky.item("mova_" + m, settings);
+        EXPECT_TRUE(vybir && vybir->property("checked").toBool() == (m == mova)) << "language " << m.toStdString();
+    }
+    for (const int t : {MovaTema::System, MovaTema::Light, MovaTema::Dark}) {
+        QQuickItem* vybir = ruky.item("tema" + QString::number(t), settings);
+        EXPECT_TRUE(vybir && vybir->property("checked").toBool() == (t == movaTema().tema())) << "theme " << t;
+    }
+    // The family chooses the dark theme there; the later steps keep it (journey.sh asks for it
+    // when no settings are chosen, so the walk sees both themes).
+    if (qEnvironmentVariable("BRINZOLA_JOURNEY_TEMA") == QLatin1String("dark")) {
+        ruky.natysnuty(ruky.chekatyNa("tema2", kroku, settings));
+        ASSERT_TRUE(ruky.chekaty([&] { return ruky.window->color().lightness() < 128; })) << "the theme did not change";
+        znimok("opcii-temna");
+    }
     ruky.natysnuty(ruky.chekatyNa("nazad", kroku, settings));
     ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("EkranOpcii") == nullptr; }));
 

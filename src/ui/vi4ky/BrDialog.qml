@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Brinzola
 
 // A modal dialog centred over the window that hands back the value it is closed with (Nav.dialog).
 Dialog {
@@ -10,6 +11,14 @@ Dialog {
     // Takes the keyboard while open: Tab goes round its controls, Escape closes it.
     focus: true
     anchors.centerIn: parent
+    // Its face and shadow are plain rectangles (LegkaTin): the style draws the dialog into an
+    // offscreen layer through a shader, which the software renderer does not draw, and the
+    // dialog's texts then stood on the dimmed page.
+    background: Rectangle {
+        radius: 2
+        color: dialog.Material.dialogColor
+        LegkaTin { vysota: 12 }
+    }
     // The page behind darkens on either theme (the style's dark theme lightens it instead).
     Overlay.modal: Rectangle {
         color: dialog.Material.theme === Material.Dark ? "#99000000" : dialog.Material.backgroundDimColor

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
 import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
 import Brinzola
 
 // The application's button: a screen reader's Press presses it as a tap, Space and Enter do.
@@ -25,6 +26,26 @@ Button {
         text: knopka.text
         font: knopka.font
         color: knopka.kolirVmistu
+    }
+    // Its face and shadow are plain rectangles (LegkaTin): the style draws a raised button into an
+    // offscreen layer through a shader, which the software renderer does not draw, and the
+    // button's white or black text then stood on the page alone.
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: knopka.Material.buttonHeight
+        radius: 2
+        color: !knopka.enabled ? knopka.Material.buttonDisabledColor
+             : knopka.highlighted ? knopka.Material.highlightedButtonColor : knopka.Material.buttonColor
+        LegkaTin { visible: knopka.enabled && !knopka.flat; vysota: knopka.down ? 6 : 2 }
+        Ripple {
+            clipRadius: 2
+            width: parent.width
+            height: parent.height
+            pressed: knopka.pressed
+            anchor: knopka
+            active: knopka.enabled && (knopka.down || knopka.visualFocus || knopka.hovered)
+            color: knopka.flat && knopka.highlighted ? knopka.Material.highlightedRippleColor : knopka.Material.rippleColor
+        }
     }
     Accessible.onPressAction: clicked()
 }

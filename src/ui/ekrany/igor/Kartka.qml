@@ -91,14 +91,15 @@ AbstractButton {
                 asynchronous: true
             }
             // The faded cover's own title fades with it: the collection's name again, readable,
-            // on a plate over the cover's foot.
+            // on a plate over the cover's foot, as tall as the plate the covers keep for their
+            // title there (a quarter of their height).
             Rectangle {
                 visible: !kartka.ustanovleno
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                anchors.margins: 6
-                height: nazvaKartky.implicitHeight + 8
+                anchors.margins: 4
+                height: Math.max(nazvaKartky.implicitHeight + 8, parent.height * 0.27)
                 radius: 10
                 color: kartka.Material.backgroundColor
                 border.width: 1
