@@ -13,8 +13,11 @@ void zibraty(QQuickItem* item, QRectF vydymo, QStringList& teksty) {
     const QRectF mezhi = item->mapRectToScene(item->boundingRect());
     if (item->clip()) vydymo = vydymo.intersected(mezhi);
     if (vydymo.isEmpty()) return;
+    // What a child types into a field is the child's own words; a field's hint is a text item.
+    const bool poleVvodu = (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+                           && !item->property("readOnly").toBool();
     const bool tekstovyi = item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
-    if (tekstovyi && mezhi.intersects(vydymo)) {
+    if (tekstovyi && !poleVvodu && mezhi.intersects(vydymo)) {
         const QString text = item->property("text").toString();
         if (!text.trimmed().isEmpty()) teksty << text;
     }

@@ -7,8 +7,8 @@
 
 namespace zhurnal {
 
-// The text of every text item (Text, TextInput, TextEdit; popups too) that is visible and not
-// clipped away by an item around it.
+// The text of every text item (Text, read-only TextInput and TextEdit; popups too) that is
+// visible and not clipped away by an item around it. What is typed into a field is left out.
 QStringList vydymiTeksty(QQuickWindow* window);
 
 // The texts among `teksty` that still hold a Cyrillic letter once every piece of `zmist` is taken
