@@ -12,6 +12,8 @@ Item {
     required property var modelData
     required property int index
     property real masshtab: 1
+    // The round icon grows half as fast, so it leaves more of the preview in view.
+    readonly property real masshtabIkonky: 1 + (masshtab - 1) / 2
     signal start()
 
     objectName: "zavdannya" + index
@@ -72,16 +74,17 @@ Item {
         onNatysnuto: kartka.start()
     }
 
+    // Centred on the card's left edge.
     RoundButton {
-        x: 0
+        x: 24 * kartka.masshtab - width / 2
         y: kartka.height - height
-        width: 49 * kartka.masshtab
+        width: 49 * kartka.masshtabIkonky
         height: width
         Material.background: "white"
         icon.source: kartka.modelData.ikonka
         icon.color: "transparent"
-        icon.width: 40 * kartka.masshtab
-        icon.height: 40 * kartka.masshtab
+        icon.width: 40 * kartka.masshtabIkonky
+        icon.height: 40 * kartka.masshtabIkonky
         focusPolicy: Qt.NoFocus
         Accessible.ignored: true
         onClicked: kartka.start()
