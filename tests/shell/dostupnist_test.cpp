@@ -13,6 +13,7 @@
 
 #include <QQuickWindow>
 #include <QTest>
+#include <functional>
 #include <gmock/gmock.h>
 
 using ::testing::IsEmpty;
@@ -288,6 +289,40 @@ TEST_F(DostupnistTest, TextsAndIconsStandOutOnEitherTheme) {
         ASSERT_TRUE(chekatyStorinku("ListPage"));
     }
     movaTema().zberegtyTemu(MovaTema::Light);
+}
+
+// The download on a card says so in words, counts the megabytes as the interface's language
+// writes numbers (a decimal comma in Ukrainian) and is stopped by a button a fingertip covers.
+TEST_F(DostupnistTest, ADownloadSaysWhatItDoesInTheLanguagesNumbers) {
+    const std::unique_ptr<QObject> vidkryty = vidkryvach();
+    const std::function<QQuickItem*(QQuickItem*, const QString&)> poImeni = [&](QQuickItem* root, const QString& name) {
+        if (root->objectName() == name) return root;
+        for (QQuickItem* child : root->childItems())
+            if (QQuickItem* found = poImeni(child, name)) return found;
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    for (const auto& [mova, chysla] : {std::pair{"uk", QStringLiteral("0,5 / 0,7 МБ · 71%")},
+                                       std::pair{"en", QStringLiteral("0.5 / 0.7 MB · 71%")}}) {
+        movaTema().zberegtyMovu(mova);
+        QMetaObject::invokeMethod(vidkryty.get(), "kartky");
+        ASSERT_TRUE(chekatyStorinku("kartky"));
+        QQuickItem* plytka = poImeni(koren(), "zavantazhennya");
+        ASSERT_TRUE(plytka) << mova;
+        QQuickItem* tekst = poImeni(plytka, "postupTekst");
+        ASSERT_TRUE(tekst) << mova;
+        EXPECT_EQ(tekst->property("text").toString(), chysla) << mova;
+        QQuickItem* slovo = poImeni(plytka, "slovo");
+        ASSERT_TRUE(slovo) << mova;
+        EXPECT_TRUE(slovo->isVisible());
+        EXPECT_EQ(slovo->property("text").toString(), app->texty().value("pleaseWait").toString()) << mova;
+        QQuickItem* skasuvaty = poImeni(plytka, "skasuvaty");
+        ASSERT_TRUE(skasuvaty) << mova;
+        EXPECT_GE(skasuvaty->width(), 48);
+        EXPECT_GE(skasuvaty->height(), 48);
+        obchyslyty("Nav.pop()");
+        ASSERT_TRUE(chekatyStorinku("ListPage"));
+    }
+    movaTema().zberegtyMovu("uk");
 }
 
 // The settings open on the stored choices: one theme and one language chosen, whatever else is.

@@ -249,6 +249,7 @@ AbstractButton {
                 spacing: 2
                 // Over the card's own waiting text while the size is not known yet.
                 Label {
+                    objectName: "slovo"
                     visible: kartka.vidomyiRozmir
                     Layout.fillWidth: true
                     text: T.pleaseWait
