@@ -13,7 +13,6 @@
 
 #include <QQuickWindow>
 #include <QTest>
-#include <functional>
 #include <gmock/gmock.h>
 
 using ::testing::IsEmpty;
@@ -91,6 +90,14 @@ protected:
     }
 
     QQuickItem* koren() const { return window->contentItem(); }  // the pages and the dialogs above them
+
+    // The item called `name` at or below `root`.
+    static QQuickItem* poImeni(QQuickItem* root, const QString& name) {
+        if (!root || root->objectName() == name) return root;
+        for (QQuickItem* child : root->childItems())
+            if (QQuickItem* found = poImeni(child, name)) return found;
+        return nullptr;
+    }
 
     // The open dialog called `name`, and its item.
     QObject* popup(const char* name) const {
@@ -295,12 +302,6 @@ TEST_F(DostupnistTest, TextsAndIconsStandOutOnEitherTheme) {
 // writes numbers (a decimal comma in Ukrainian) and is stopped by a button a fingertip covers.
 TEST_F(DostupnistTest, ADownloadSaysWhatItDoesInTheLanguagesNumbers) {
     const std::unique_ptr<QObject> vidkryty = vidkryvach();
-    const std::function<QQuickItem*(QQuickItem*, const QString&)> poImeni = [&](QQuickItem* root, const QString& name) {
-        if (root->objectName() == name) return root;
-        for (QQuickItem* child : root->childItems())
-            if (QQuickItem* found = poImeni(child, name)) return found;
-        return static_cast<QQuickItem*>(nullptr);
-    };
     for (const auto& [mova, chysla] : {std::pair{"uk", QStringLiteral("0,5 / 0,7 МБ · 71%")},
                                        std::pair{"en", QStringLiteral("0.5 / 0.7 MB · 71%")}}) {
         movaTema().zberegtyMovu(mova);
