@@ -8,6 +8,7 @@
 #include "dani/pakety.h"
 #include "dani/rezultaty.h"
 #include "gra/ekran_gry.h"
+#include "natysk_sceny.h"
 #include "platform/opcii.h"
 #include "qml_warnings.h"
 #include "qt_printers.h"
@@ -346,16 +347,7 @@ protected:
     }
 
     // Presses scene element `id` as the child would.
-    void press(const QString& id) {
-        ASSERT_TRUE(gra.shablon());
-        for (const ExportedID& e : gra.shablon()->obraz()->exportedIDs())
-            if (e.id == id) {
-                QMetaObject::invokeMethod(gra.shablon(), "natysk", Q_ARG(double, e.bounds.center().x()),
-                                          Q_ARG(double, e.bounds.center().y()));
-                return;
-            }
-        FAIL() << "not drawn: " << id.toStdString();
-    }
+    void press(const QString& id) { natysnutyElement(gra.shablon(), id); }
 
     // A package of its own for every case: pictures once shown stay in the image elements' cache.
     static inline int cases = 0;

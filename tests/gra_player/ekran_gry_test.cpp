@@ -6,6 +6,7 @@
 #include "dani/shov.h"
 #include "fake_audio_backend.h"
 #include "kontrol_chekannya.h"
+#include "natysk_sceny.h"
 #include "platform/encrypted_store.h"
 #include "platform/opcii.h"
 #include "test_dirs.h"
@@ -42,16 +43,7 @@ protected:
         ASSERT_TRUE(gra.vidkrytyTemu({{"kod_zbirnyka", "5"}}, testdirs::fixture("gra_player/materials"), topic, startTask));
     }
     // Taps the centre of scene element `id` as it is drawn now.
-    void tap(const QString& id) {
-        ASSERT_TRUE(gra.shablon());
-        for (const ExportedID& e : gra.shablon()->obraz()->exportedIDs())
-            if (e.id == id) {
-                QMetaObject::invokeMethod(gra.shablon(), "natysk", Q_ARG(double, e.bounds.center().x()),
-                                          Q_ARG(double, e.bounds.center().y()));
-                return;
-            }
-        FAIL() << "not drawn: " << id.toStdString();
-    }
+    void tap(const QString& id) { natysnutyElement(gra.shablon(), id); }
     // Drags from the centre of scene element `id` to the centre of element `to`.
     void drag(const QString& id, const QString& to) {
         const QPointF from = centre(id), there = centre(to);
