@@ -1,6 +1,7 @@
 #include "svg/generic_parser.h"
 
 #include "svg/bnf_lexer.h"
+#include "svg/color_functions.h"
 #include "svg/parse_error.h"
 
 #include <QDebug>
@@ -11,16 +12,6 @@
 
 namespace {
 const QString inheritText = QStringLiteral("inherit");
-
-// Clamps before converting, so NaN and infinities never reach an integer conversion.
-int clampedInt(double v, int lo, int hi)
-{
-    if (!(v >= lo))
-        return lo;
-    if (v >= hi)
-        return hi;
-    return static_cast<int>(v);
-}
 
 std::optional<int> hexDigit(QChar c)
 {
@@ -34,33 +25,6 @@ std::optional<int> hexDigit(QChar c)
     return std::nullopt;
 }
 
-// The components of rgb()/rgba(): every run of "[0-9.]+%?".
-QStringList colorComponents(QStringView inner)
-{
-    QStringList parts;
-    int i = 0;
-    while (i < inner.size()) {
-        const QChar c = inner[i];
-        if (c.isDigit() || c == QLatin1Char('.')) {
-            const int start = i;
-            while (i < inner.size() && (inner[i].isDigit() || inner[i] == QLatin1Char('.')))
-                ++i;
-            if (i < inner.size() && inner[i] == QLatin1Char('%'))
-                ++i;
-            parts << inner.mid(start, i - start).toString();
-        } else {
-            ++i;
-        }
-    }
-    return parts;
-}
-
-int colorComponent(const QString& part)
-{
-    if (part.endsWith(QLatin1Char('%')))
-        return clampedInt(std::floor(QStringView(part).chopped(1).toDouble() / 100 * 256), 0, 255);
-    return clampedInt(part.toDouble(), 0, 255);
-}
 }  // namespace
 
 void defaultSvgWarn(const QString& message) { qWarning().noquote() << message; }
@@ -122,7 +86,8 @@ std::optional<QList<double>> GenericParser::getFloatList(const std::optional<QSt
 
 std::optional<int> GenericParser::getAlpha(const std::optional<QString>& text)
 {
-    const std::optional<double> value = getFloat(text);
+    // "50%" is a half, as CSS reads opacities.
+    const std::optional<double> value = getFloat(text, [](double v) { return v / 100; });
     if (!value)
         return std::nullopt;
     const double clamped = std::isnan(*value) ? 0 : std::clamp(*value, 0.0, 1.0);
@@ -132,8 +97,9 @@ std::optional<int> GenericParser::getAlpha(const std::optional<QString>& text)
 std::optional<quint32> GenericParser::getColor(const QString& text)
 {
     if (text.startsWith(QLatin1Char('#'))) {
+        // #rgb, #rgba, #rrggbb, and #aarrggbb (alpha first, as this engine's artwork has it).
         const int n = text.size();
-        if (n != 4 && n != 7 && n != 9) {
+        if (n != 4 && n != 5 && n != 7 && n != 9) {
             warn(QStringLiteral("Color is not #rgb #rrggbb or #aarrggbb:  ") + text);
             return std::nullopt;
         }
@@ -144,32 +110,16 @@ std::optional<quint32> GenericParser::getColor(const QString& text)
                 warn(QStringLiteral("Color is not #rgb #rrggbb or #aarrggbb:  ") + text);
                 return std::nullopt;
             }
-            value = n == 4 ? (value << 8) | quint32(*d * 17) : (value << 4) | quint32(*d);
+            value = n <= 5 ? (value << 8) | quint32(*d * 17) : (value << 4) | quint32(*d);
         }
+        if (n == 5)
+            return (value >> 8) | (value << 24);
         return n == 9 ? value : 0xff000000u | value;
     }
-    const bool rgba = text.startsWith(QLatin1String("rgba")) && text.endsWith(QLatin1Char(')'));
-    const bool rgb = !rgba && text.startsWith(QLatin1String("rgb")) && text.endsWith(QLatin1Char(')'));
-    if (rgba || rgb) {
-        const int from = rgba ? 5 : 4;
-        const QStringList parts = colorComponents(QStringView(text).mid(from, std::max(0, int(text.size()) - 1 - from)));
-        if (parts.size() != (rgba ? 4 : 3)) {
-            warn((rgba ? QStringLiteral("Invalid rgba() syntax: ") : QStringLiteral("Invalid rgb() syntax: ")) + text);
-            return std::nullopt;
-        }
-        int alpha = 255;
-        if (rgba) {
-            bool ok = false;
-            const double a = parts[3].toDouble(&ok);
-            if (!ok) {
-                warn(QStringLiteral("Bad float value in in color's alpha:  ") + text);
-                return std::nullopt;
-            }
-            alpha = clampedInt(a * 255, 0, 255);
-        }
-        return (quint32(alpha) << 24) | (quint32(colorComponent(parts[0])) << 16)
-            | (quint32(colorComponent(parts[1])) << 8) | quint32(colorComponent(parts[2]));
-    }
+    if (const std::optional<ColorFunction> function = colorFunction(text))
+        return readColorFunction(*function, warn, text);
+    if (text == QLatin1String("transparent"))
+        return 0x00000000u;
     if (const std::optional<quint32> keyword = svgColorKeyword(text))
         return keyword;
     warn(QStringLiteral("Unrecognized color \"") + text + QStringLiteral("\""));

@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ColorCase{"currentcolor", 0xff000000u, ""},
                     ColorCase{"#12345", std::nullopt, "Color is not #rgb #rrggbb or #aarrggbb:  #12345"},
                     ColorCase{"rgb(1,2)", std::nullopt, "Invalid rgb() syntax: rgb(1,2)"},
-                    ColorCase{"rgba(1,2,3)", std::nullopt, "Invalid rgba() syntax: rgba(1,2,3)"},
+                    ColorCase{"rgba(1,2,3)", 0xff010203u, ""},
+                    ColorCase{"rgba(1,2)", std::nullopt, "Invalid rgba() syntax: rgba(1,2)"},
                     ColorCase{"rgba(1,2,3,1.2.3)", std::nullopt, "Bad float value in in color's alpha:  rgba(1,2,3,1.2.3)"},
                     ColorCase{"reddish", 0xff000000u, "Unrecognized color \"reddish\""}));
 
