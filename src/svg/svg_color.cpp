@@ -27,10 +27,13 @@ SvgColorPtr SvgColor::orInherit(const SvgColorPtr& own, const SvgColorPtr& paren
         return parent;
     if (own->kind() != Kind::reference || !idLookup)
         return own;
-    const QString& id = static_cast<const SvgColorReference&>(*own).id;
+    const auto& reference = static_cast<const SvgColorReference&>(*own);
+    const QString& id = reference.id;
     const auto it = idLookup->constFind(id);
     if (it != idLookup->constEnd() && *it && (*it)->kind() == SvgNodeKind::gradient)
         return static_cast<SvgGradientNode&>(**it).gradient;
+    if (reference.fallback)
+        return orInherit(reference.fallback, parent, idLookup, warn);
     if (warn)
         warn(QStringLiteral("Gradient ") + id + QStringLiteral(" not found"));
     return std::make_shared<SvgValueColor>(0x00ffffffu);

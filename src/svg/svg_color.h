@@ -56,9 +56,12 @@ public:
 
 class SvgColorReference final : public SvgColor {
 public:
-    explicit SvgColorReference(QString id) : id(std::move(id)) {}
+    explicit SvgColorReference(QString id, SvgColorPtr fallback = nullptr)
+        : id(std::move(id)), fallback(std::move(fallback)) {}
     Kind kind() const override { return Kind::reference; }
     const QString id;
+    // What paints when the id names no gradient ("url(#g) green"), or null.
+    const SvgColorPtr fallback;
 };
 
 // A number that may have been written as a percentage (50% is kept as 50 with the flag).

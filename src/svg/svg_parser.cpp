@@ -161,8 +161,22 @@ SvgColorPtr SvgParser::getSvgColor(const std::optional<QString>& text)
         return SvgNoneColor::instance();
     if (lower == QLatin1String("currentcolor"))
         return SvgCurrentColor::instance();
-    if (lower.startsWith(QLatin1String("url(")) && lower.endsWith(QLatin1Char(')')))
-        return std::make_shared<SvgColorReference>(text->mid(5, std::max<qsizetype>(0, text->size() - 6)).trimmed());
+    if (lower.startsWith(QLatin1String("url("))) {
+        // url(#id), the id perhaps quoted, then perhaps a colour for when it names no gradient.
+        const qsizetype close = text->indexOf(QLatin1Char(')'));
+        if (close > 0) {
+            QString id = text->mid(4, close - 4).trimmed();
+            if (id.size() >= 2 && (id.front() == u'"' || id.front() == u'\'') && id.back() == id.front())
+                id = id.mid(1, id.size() - 2).trimmed();
+            if (id.startsWith(QLatin1Char('#')))
+                id.remove(0, 1);
+            const QString fallbackText = text->mid(close + 1).trimmed();
+            SvgColorPtr fallback;
+            if (!fallbackText.isEmpty() && !fallbackText.startsWith(QLatin1String("url("), Qt::CaseInsensitive))
+                fallback = getSvgColor(fallbackText);
+            return std::make_shared<SvgColorReference>(id.trimmed(), std::move(fallback));
+        }
+    }
     const std::optional<quint32> value = getColor(lower);
     if (!value)
         return SvgNoneColor::instance();
