@@ -88,6 +88,7 @@ struct EventServer::Connection {
   std::string remoteIp, localIp;
   int remotePort = 0, localPort = 0;
   std::atomic<int> state{Serving};
+  std::atomic<bool> holdsPart{false};  // while waiting: a request has begun to arrive
   std::atomic<long long> lastActive{nowMs()};
   RequestArrival::Clock::time_point lastReceived = RequestArrival::Clock::now();  // when `in` last grew
 
@@ -312,6 +313,7 @@ bool EventServer::answerBuffered(Connection& connection) {
 }
 
 void EventServer::rearm(Connection& connection) {
+  connection.holdsPart = !connection.in.empty();
   connection.state = Connection::Waiting;
   epoll_event event{};
   event.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
@@ -346,8 +348,31 @@ void EventServer::closeIdle() {
   }
 }
 
+// The accept loop has ended: the workers go on answering every request that has arrived, wholly or
+// in part (each answer then closes its connection), while connections with nothing received are
+// closed. A request that never arrives whole is closed after the keep-alive time, as always.
+void EventServer::finishReceivedRequests() {
+  if (workers.empty()) return;
+  for (;;) {
+    {
+      std::lock_guard lock(connectionsMutex);
+      if (connections.empty()) return;
+      for (Connection* connection : connections) {
+        if (connection->state != Connection::Waiting || connection->holdsPart) continue;
+        pollfd item{connection->fd, POLLIN, 0};
+        if (::poll(&item, 1, 0) != 0) continue;  // a request (or the client's close) to take up
+        int expected = Connection::Waiting;
+        if (connection->state.compare_exchange_strong(expected, Connection::Closing))
+          ::shutdown(connection->fd, SHUT_RDWR);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 void EventServer::stopWorkers() {
   running = false;
+  finishReceivedRequests();
   turns.stop();
   const std::uint64_t one = 1;
   if (::write(wake, &one, sizeof one) < 0) {

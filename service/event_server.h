@@ -8,6 +8,7 @@
 // processor_turns.h). Each answer leaves in one send.
 // Requests whose paths begin with one of the long prefixes (downloads that may stream for minutes)
 // are answered on a thread of their own, so they never hold a worker.
+// When the accept loop stops, what has been received is still answered before the workers end.
 #include "processor_turns.h"
 
 #include <httplib.h>
@@ -46,6 +47,7 @@ class EventServer : public httplib::Server {
   void rearm(Connection& connection);
   void close(Connection& connection);
   void closeIdle();
+  void finishReceivedRequests();
   void stopWorkers();
 
   class InlineQueue;

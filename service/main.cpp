@@ -10,7 +10,9 @@
 #include <httplib.h>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -44,15 +46,42 @@ std::filesystem::path demoContentFolder(const ServerOptions& options) {
   return BRINZOLA_BUILD_DEMO_CONTENT;
 }
 
-// SIGINT and SIGTERM stop the server cleanly; they are taken by one thread with sigwait.
-void stopOnSignals(httplib::Server& server) {
-  std::thread([&server] {
+// One line on standard error in a single write, so that it never mixes with the request log's.
+void logLine(const std::string& line) {
+  if (::write(2, line.data(), line.size()) < 0) {
+    // Standard error is gone: nobody to tell.
+  }
+}
+
+// How long a stopping process goes on answering what it had received before it exits regardless.
+constexpr int kStopDeadlineSeconds = 10;
+
+// SIGINT and SIGTERM stop the server: it stops accepting at once, answers the requests it has
+// received and exits, or exits with status 1 when they take longer than the deadline. The signals
+// are taken by one thread with sigwait; `stopping` is set before the accept loop is ended.
+void stopOnSignals(httplib::Server& server, int listeningSocket, bool tls, std::atomic<bool>& stopping) {
+  std::thread([&server, listeningSocket, tls, &stopping] {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
     int signal = 0;
     sigwait(&set, &signal);
+    logLine("brinzola-service: stopping; answering the requests received, for " +
+            std::to_string(kStopDeadlineSeconds) + " s at most\n");
+    std::thread([] {
+      std::this_thread::sleep_for(std::chrono::seconds(kStopDeadlineSeconds));
+      logLine("brinzola-service: requests still open at the stop's deadline; exiting without them\n");
+      std::_Exit(1);
+    }).detach();
+    stopping = true;
+    // The plain server's accept loop ends when its socket is shut (connections then are refused),
+    // and the answers under way go on to their end, where the library's stop would cut the
+    // downloads short. The TLS server's connections each keep a thread that only that stop ends.
+    if (!tls) {
+      ::shutdown(listeningSocket, SHUT_RDWR);
+      return;
+    }
     // stop() ends only an accept loop that runs: a signal that came between the "listening" line
     // and the loop's start would be lost, and the process would serve on.
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -123,11 +152,13 @@ int serve(const ServerOptions& options) {
   WebService service(db, data, publicUrl, std::cerr, options.packageRate, options.signInLimits);
   service.warmUp(static_cast<std::size_t>(options.threads));
   service.install(*server);
-  stopOnSignals(*server);
+  std::atomic<bool> stopping{false};
+  stopOnSignals(*server, listeningSocket, tls, stopping);
   std::cout << "brinzola-service listening on " << (tls ? "https://" : "http://") << options.host << ':' << port
             << " (public " << publicUrl << ", data " << data.root.string()
             << (store.isPostgresql() ? ", database " + store.describe() : std::string()) << ")" << std::endl;
-  return server->listen_after_bind() ? 0 : 1;
+  // An accept loop ended by the stop reports a failure of its socket.
+  return server->listen_after_bind() || stopping ? 0 : 1;
 }
 
 }  // namespace

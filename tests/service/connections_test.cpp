@@ -326,6 +326,68 @@ TEST_F(ConnectionsTest, ALongDownloadHoldsNoWorker) {
   EXPECT_EQ(page->status, 200);
 }
 
+// SIGTERM stops the accepting at once, yet every request the service has received is answered
+// whole: here the requests arrive while the process is held still and the signal waits with them,
+// and a download is under way. A connection with nothing asked is closed; the exit is clean.
+TEST_F(ConnectionsTest, OnSigtermReceivedRequestsAreAnsweredAndNewConnectionsRefused) {
+  constexpr std::size_t kPackageBytes = 200 * 1024;
+  std::filesystem::create_directories(tmp.path / "data" / "packages");
+  std::ofstream(tmp.path / "data" / "packages" / "7.zip", std::ios::binary) << std::string(kPackageBytes, 'z');
+  start({"--package-rate", "100000"});  // two seconds for the whole package
+  const std::string page = "GET /contact/ HTTP/1.1\r\nHost: x\r\n\r\n";
+  const auto check = [](const std::string& login) {
+    const std::string form = "login=" + login + "&pass=wrong&imei=stop-1&text=%7B%22books%22%3A%5B%5D%7D&logout=false";
+    return "POST /bookreader/check-uncript/ HTTP/1.1\r\nHost: x\r\n"
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(form.size()) + "\r\n\r\n" + form;
+  };
+  struct Case {
+    std::string request;  // empty: the connection stays silent
+    std::string answer;
+  };
+  std::vector<Case> cases = {{page, "HTTP/1.1 200"}, {check(""), R"({"books":[]})"}, {"", ""}};
+  // Unknown logins pay the full password check, so these wait for one another past the signal.
+  for (int i = 0; i < 6; ++i) cases.push_back({check("nobody" + std::to_string(i)), R"({"PRIZNAK":"1"})"});
+  std::vector<std::unique_ptr<Connection>> connections;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    connections.push_back(std::make_unique<Connection>(service->port()));
+    connections.back()->send(page);
+    ASSERT_NE(connections.back()->readUntil("</html>").find("HTTP/1.1 200"), std::string::npos);
+  }
+  Connection download(service->port());
+  download.send("GET /packages/7.zip HTTP/1.1\r\nHost: x\r\n\r\n");
+  ASSERT_NE(download.readUntil("zzzz").find("HTTP/1.1 200"), std::string::npos);
+
+  service->pause();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    if (cases[i].request.empty()) continue;
+    connections[i]->send(cases[i].request);
+    ASSERT_TRUE(connections[i]->acknowledged());
+  }
+  service->terminate();
+  service->resume();
+
+  bool refused = false;
+  for (const auto end = std::chrono::steady_clock::now() + 10s; !refused && std::chrono::steady_clock::now() < end;
+       std::this_thread::sleep_for(10ms))
+    refused = !Connection(service->port()).connected;
+  EXPECT_TRUE(refused) << "new connections are still accepted";
+
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string received = connections[i]->readUntil("never", 1, 15s);
+    EXPECT_TRUE(connections[i]->closed) << i;
+    if (cases[i].request.empty()) {
+      EXPECT_EQ(received.find("HTTP/1.1", 1), std::string::npos) << received;
+      continue;
+    }
+    EXPECT_NE(received.substr(received.find("</html>")).find(cases[i].answer), std::string::npos) << i << ": " << received;
+  }
+  const std::string downloaded = download.readUntil("never", 1, 15s);
+  EXPECT_EQ(downloaded.size() - downloaded.find("\r\n\r\n") - 4, kPackageBytes);
+  EXPECT_TRUE(service->stop());
+  EXPECT_EQ(service->exitCode(), 0);
+}
+
 TEST_F(ConnectionsTest, ASilentConnectionIsClosedAfterTheKeepAliveTime) {
   start();
   Connection silent(service->port()), halfSent(service->port());

@@ -129,7 +129,7 @@ ServiceProcess::~ServiceProcess() {
 
 bool ServiceProcess::stop(std::chrono::milliseconds deadline) {
   if (pid <= 0) return true;
-  kill(pid, SIGTERM);
+  terminate();
   const auto end = std::chrono::steady_clock::now() + deadline;
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -139,8 +139,13 @@ bool ServiceProcess::stop(std::chrono::milliseconds deadline) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   pid = -1;
   return true;
+}
+
+void ServiceProcess::terminate() {
+  if (pid > 0) kill(pid, SIGTERM);
 }
 
 void ServiceProcess::killNow() {

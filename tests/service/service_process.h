@@ -37,6 +37,10 @@ class ServiceProcess {
   // Asks the process to stop with SIGTERM, as an operator would: true once it has exited by itself
   // within `deadline`, false when it had to be killed.
   bool stop(std::chrono::milliseconds deadline = std::chrono::seconds(30));
+  // Sends SIGTERM and returns at once; `stop` then waits for the exit.
+  void terminate();
+  // The exit status of a process that has exited by itself (-1 when a signal ended it).
+  int exitCode() const { return exitCode_; }
   // Ends the process with SIGKILL at once, as a crash would, and reaps it.
   void killNow();
   // Holds the process still (SIGSTOP), as a machine too busy to run it would, returning once it is,
@@ -60,6 +64,7 @@ class ServiceProcess {
  private:
   int pid = -1;
   int port_ = 0;
+  int exitCode_ = -1;
   std::string scheme_;  // "http", or "https" when it serves TLS
   std::filesystem::path logFile;
 };
