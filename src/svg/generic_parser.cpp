@@ -45,11 +45,41 @@ std::optional<double> GenericParser::getFloat(const std::optional<QString>& text
         return value;
     if (rest == QLatin1String("%") && percent)
         return percent(*value);
+    if (const std::optional<double> factor = unitFactor(rest))
+        return *value * *factor;
     if (!knownUnits.contains(rest)) {
         knownUnits.insert(rest);
         warn(QStringLiteral("    (ignoring units \"") + rest + QStringLiteral("\")"));
     }
-    return value;
+    // A "%" where none applies keeps its number; an unknown unit makes the length invalid.
+    if (rest == QLatin1String("%"))
+        return value;
+    return std::nullopt;
+}
+
+std::optional<double> GenericParser::unitFactor(const QString& unit) const
+{
+    // The font is 16 px; an x-height and a "0" are taken as half of it.
+    const QString u = unit.toLower();
+    if (u == QLatin1String("px"))
+        return 1;
+    if (u == QLatin1String("pt"))
+        return 4.0 / 3;
+    if (u == QLatin1String("pc") || u == QLatin1String("rem"))
+        return 16;
+    if (u == QLatin1String("q"))
+        return 96 / 25.4 / 4;
+    if (u == QLatin1String("ex") || u == QLatin1String("ch"))
+        return 8;
+    if (u == QLatin1String("vw"))
+        return viewport.width() / 100;
+    if (u == QLatin1String("vh"))
+        return viewport.height() / 100;
+    if (u == QLatin1String("vmin"))
+        return std::min(viewport.width(), viewport.height()) / 100;
+    if (u == QLatin1String("vmax"))
+        return std::max(viewport.width(), viewport.height()) / 100;
+    return std::nullopt;
 }
 
 std::optional<QList<double>> GenericParser::getFloatList(const std::optional<QString>& text,

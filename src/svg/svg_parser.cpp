@@ -389,7 +389,10 @@ void SvgParser::processInheritableText(SvgInheritableTextAttributes& node, SvgAt
     set(QStringLiteral("stroke-opacity"), &SvgPaint::strokeAlpha, [&](const QString& v) { return getAlpha(v); });
     set(QStringLiteral("fill-rule"), &SvgPaint::fillType, [&](const QString& v) { return getFillType(v); });
     set(QStringLiteral("clip-rule"), &SvgPaint::clipFillType, [&](const QString& v) { return getFillType(v); });
-    set(QStringLiteral("stroke-width"), &SvgPaint::strokeWidth, [&](const QString& v) { return getFloat(v, minPercent()); });
+    set(QStringLiteral("stroke-width"), &SvgPaint::strokeWidth, [&](const QString& v) {
+        const std::optional<double> width = getFloat(v, minPercent());
+        return width && *width >= 0 ? width : std::nullopt;  // a negative width is invalid
+    });
     set(QStringLiteral("stroke-linecap"), &SvgPaint::strokeCap, [&](const QString& v) { return getStrokeCap(v); });
     set(QStringLiteral("stroke-linejoin"), &SvgPaint::strokeJoin, [&](const QString& v) { return getStrokeJoin(v); });
     set(QStringLiteral("stroke-miterlimit"), &SvgPaint::strokeMiterLimit, [&](const QString& v) { return getFloat(v); });
@@ -560,8 +563,13 @@ void SvgParser::processSvg(SvgAttributes& attrs)
 {
     for (const char16_t* dropped : {u"xmlns", u"xlink", u"version", u"id"})
         attrs.take(QStringView(dropped));
-    const std::optional<double> width = getFloat(take(attrs, QStringLiteral("width")));
-    const std::optional<double> height = getFloat(take(attrs, QStringLiteral("height")));
+    // A size in percent is of the window showing the picture: the picture then has no size of its own.
+    const auto size = [&](const QString& name) {
+        const std::optional<QString> text = take(attrs, name);
+        return text && text->trimmed().endsWith(QLatin1Char('%')) ? std::nullopt : getFloat(text);
+    };
+    const std::optional<double> width = size(QStringLiteral("width"));
+    const std::optional<double> height = size(QStringLiteral("height"));
     const std::optional<QRectF> viewBox = getViewbox(take(attrs, QStringLiteral("viewbox")));
     auto root = std::make_shared<SvgRoot>();
     std::optional<double> docWidth = width, docHeight = height;
@@ -591,6 +599,7 @@ void SvgParser::processSvg(SvgAttributes& attrs)
         if (!docHeight)
             docHeight = viewBox->height();
     }
+    viewport = QSizeF(docWidth.value_or(100), docHeight.value_or(100));
     processInheritable(*root, attrs);
     warnUnusedAttributes(attrs);
     svg_ = std::make_unique<SvgDOM>(root, Stylesheet(), docWidth, docHeight);
@@ -829,9 +838,9 @@ void SvgParser::processElement(TagEntry& entry, SvgAttributes& attrs, bool selfC
     } else if (name == QLatin1String("rect")) {
         auto rect = std::make_shared<SvgRect>();
         rect->x = number(u"x", widthPercent()).value_or(0);
-        rect->width = number(u"width", widthPercent()).value_or(0);
+        rect->width = std::max(0.0, number(u"width", widthPercent()).value_or(0));  // negative is invalid
         rect->y = number(u"y", heightPercent()).value_or(0);
-        rect->height = number(u"height", heightPercent()).value_or(0);
+        rect->height = std::max(0.0, number(u"height", heightPercent()).value_or(0));
         std::optional<double> rx = number(u"rx", widthPercent());
         std::optional<double> ry = number(u"ry", heightPercent());
         if (!ry)
@@ -856,9 +865,12 @@ void SvgParser::processElement(TagEntry& entry, SvgAttributes& attrs, bool selfC
     } else if (name == QLatin1String("ellipse")) {
         auto ellipse = std::make_shared<SvgEllipse>(QStringLiteral("ellipse"));
         ellipse->cx = number(u"cx", widthPercent()).value_or(0);
-        ellipse->rx = number(u"rx", widthPercent()).value_or(0);
         ellipse->cy = number(u"cy", heightPercent()).value_or(0);
-        ellipse->ry = number(u"ry", heightPercent()).value_or(0);
+        // A radius not given (or "auto") is the other one.
+        const std::optional<double> rx = number(u"rx", widthPercent());
+        const std::optional<double> ry = number(u"ry", heightPercent());
+        ellipse->rx = rx.value_or(ry.value_or(0));
+        ellipse->ry = ry.value_or(rx.value_or(0));
         processShape(ellipse, attrs);
     } else if (name == QLatin1String("line") || name == QLatin1String("polyline") || name == QLatin1String("polygon")) {
         processPoly(name, attrs);

@@ -121,11 +121,11 @@ TEST(Parser, IgnoredTagsAndAttributesWarnOncePerDocument)
 {
     ParsedSvg svg(svgDoc(QStringLiteral(
         "<a href=\"x\"><rect id=\"r1\" foo=\"1\" data-kind=\"x\"/></a><a><rect id=\"r2\" foo=\"2\"/></a>"
-        "<circle foo=\"3\" r=\"1\"/><rect width=\"3pt\"/><rect height=\"4pt\"/>")));
+        "<circle foo=\"3\" r=\"1\"/><rect width=\"3zz\"/><rect height=\"4zz\"/>")));
     EXPECT_EQ(svg.warnings, QStringList({QStringLiteral("    Ignoring a tag(s)"),
                                          QStringLiteral("    Ignoring foo attribute(s) in rect"),
                                          QStringLiteral("    Ignoring foo attribute(s) in circle"),
-                                         QStringLiteral("    (ignoring units \"pt\")")}));
+                                         QStringLiteral("    (ignoring units \"zz\")")}));
     // The shapes inside the ignored element join the enclosing group.
     ASSERT_EQ(svg.dom->root->children.size(), 5u);
     EXPECT_EQ(svg.dom->root->children[0], svg.byId(QStringLiteral("r1")));

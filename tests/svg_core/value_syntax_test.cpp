@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GetFloat,
                                          FloatCase{".5", 0.5, false, 0}, FloatCase{"2mm", 7.559055118110237, false, 0},
                                          FloatCase{"1cm", 37.79527559055118, false, 0}, FloatCase{"1in", 96, false, 0},
                                          FloatCase{"2em", 32, false, 0}, FloatCase{"10px", 10, false, 0},
-                                         FloatCase{"3pt", 3, false, 1}, FloatCase{"50%", 100, true, 0},
+                                         FloatCase{"3pt", 4, false, 0}, FloatCase{"3zz", std::nullopt, false, 1}, FloatCase{"50%", 100, true, 0},
                                          FloatCase{"50%", 50, false, 1}, FloatCase{"inherit", std::nullopt, false, 0},
                                          FloatCase{"abc", std::nullopt, false, 1}, FloatCase{" 7 ", 7, false, 0}));
 
@@ -54,10 +54,10 @@ TEST(GetFloatUnits, EachUnknownUnitIsReportedOnce)
 {
     Warnings w;
     GenericParser parser(w.sink());
-    parser.getFloat(QStringLiteral("3pt"));
-    parser.getFloat(QStringLiteral("4pt"));
-    parser.getFloat(QStringLiteral("1ex"));
-    EXPECT_EQ(w.list, QStringList({QStringLiteral("    (ignoring units \"pt\")"), QStringLiteral("    (ignoring units \"ex\")")}));
+    parser.getFloat(QStringLiteral("3zz"));
+    parser.getFloat(QStringLiteral("4zz"));
+    parser.getFloat(QStringLiteral("1yy"));
+    EXPECT_EQ(w.list, QStringList({QStringLiteral("    (ignoring units \"zz\")"), QStringLiteral("    (ignoring units \"yy\")")}));
     Warnings w2;
     GenericParser(w2.sink()).getFloat(QStringLiteral("abc"));
     EXPECT_EQ(w2.list, QStringList{QStringLiteral("Expected float value, saw \"abc\".")});

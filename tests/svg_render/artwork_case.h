@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct ArtworkCase {
     // Why rsvg-convert draws this one otherwise than a browser does, or null when both agree.
     const char* peerDiffers = nullptr;
 };
+
+// Failures name the case rather than dumping its bytes.
+inline void PrintTo(const ArtworkCase& c, std::ostream* os) { *os << c.name; }
 
 class ArtworkMatches : public ::testing::TestWithParam<ArtworkCase> {};
 
