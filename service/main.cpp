@@ -5,6 +5,7 @@
 #include "demo_seed.h"
 #include "event_server.h"
 #include "server_options.h"
+#include "tls_connections.h"
 #include "web_service.h"
 
 #include <httplib.h>
@@ -52,6 +53,9 @@ void logLine(const std::string& line) {
     // Standard error is gone: nobody to tell.
   }
 }
+
+// TLS connections whose client has not finished its handshake, at most; past it the oldest is closed.
+constexpr std::size_t kMostPendingHandshakes = 128;
 
 // How long a stopping process goes on answering what it had received before it exits regardless.
 constexpr int kStopDeadlineSeconds = 10;
@@ -110,8 +114,10 @@ int serve(const ServerOptions& options) {
   const int threads = options.threads;
   std::unique_ptr<httplib::Server> server;
   if (tls) {
-    server = std::make_unique<httplib::SSLServer>(options.tlsCert.c_str(), options.tlsKey.c_str());
-    server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    auto tlsServer = std::make_unique<httplib::SSLServer>(options.tlsCert.c_str(), options.tlsKey.c_str());
+    if (SSL_CTX* context = tlsServer->ssl_context())
+      tlsServer->new_task_queue = [context] { return new TlsConnections(context, kMostPendingHandshakes, logLine); };
+    server = std::move(tlsServer);
   } else {
     // As measured: four turns a core with SQLite, whose work is all on these cores; eight with
     // PostgreSQL, where a worker keeps its turn through each round trip (lending it would cost two

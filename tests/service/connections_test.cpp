@@ -179,7 +179,23 @@ class ConnectionsTest : public ::testing::Test {
     service = std::make_unique<ServiceProcess>(tmp.path / "data", options);
   }
 
+  // A certificate for 127.0.0.1 and its key, at `cert` and `key`.
+  void makeCertificate() {
+    const auto made = runProgram("/usr/bin/openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                                      "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj",
+                                                      "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                                      "-keyout", key, "-out", cert});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+  }
+  std::unique_ptr<httplib::SSLClient> tlsClient() const {
+    auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", service->port());
+    client->set_ca_cert_path(cert.c_str());
+    client->enable_server_certificate_verification(true);
+    return client;
+  }
+
   TempFolder tmp;
+  const std::string cert = (tmp.path / "cert.pem").string(), key = (tmp.path / "key.pem").string();
   std::unique_ptr<ServiceProcess> service;
 };
 
@@ -268,12 +284,7 @@ TEST_F(ConnectionsTest, TheLoggedTimeCountsFromTheRequestsArrival) {
 // Over TLS the service answers as over plain HTTP, with the certificate it was given; one it cannot
 // use stops it at the start with a clear message.
 TEST_F(ConnectionsTest, ServesOverTlsWithTheCertificateItIsGiven) {
-  const std::string cert = (tmp.path / "cert.pem").string(), key = (tmp.path / "key.pem").string();
-  const auto made = runProgram("/usr/bin/openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt",
-                                                    "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj",
-                                                    "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                                                    "-keyout", key, "-out", cert});
-  ASSERT_EQ(made.exitCode, 0) << made.err;
+  makeCertificate();
 
   struct Refused {
     std::vector<std::string> tls;
@@ -294,10 +305,7 @@ TEST_F(ConnectionsTest, ServesOverTlsWithTheCertificateItIsGiven) {
 
   start({"--tls-cert", cert, "--tls-key", key});
   EXPECT_EQ(service->url().rfind("https://", 0), 0u) << service->url();
-  httplib::SSLClient client("127.0.0.1", service->port());
-  client.set_ca_cert_path(cert.c_str());
-  client.enable_server_certificate_verification(true);
-  const auto page = client.Get("/contact/");
+  const auto page = tlsClient()->Get("/contact/");
   ASSERT_TRUE(page) << httplib::to_string(page.error());
   EXPECT_EQ(page->status, 200);
   EXPECT_NE(page->body.find("</html>"), std::string::npos);
@@ -307,6 +315,39 @@ TEST_F(ConnectionsTest, ServesOverTlsWithTheCertificateItIsGiven) {
   Connection plain(service->port());
   plain.send("GET /contact/ HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_EQ(plain.readUntil("HTTP/1.1", 1, 5s).find("HTTP/1.1"), std::string::npos);
+}
+
+// Clients that open TLS connections and never start the handshake, a hundred a second, hold up no
+// other client: each answer below needs a handshake of its own while the silent connections keep
+// coming, more of them than the server keeps waiting (it says so in its log).
+TEST_F(ConnectionsTest, SilentTlsClientsHoldUpNoOtherClient) {
+  makeCertificate();
+  start({"--tls-cert", cert, "--tls-key", key});
+  std::atomic<bool> answered{false};
+  std::atomic<int> opened{0};
+  std::thread silent([&] {
+    std::vector<std::unique_ptr<Connection>> connections;
+    for (; !answered && connections.size() < 6000; std::this_thread::sleep_for(10ms)) {
+      connections.push_back(std::make_unique<Connection>(service->port()));
+      ++opened;
+    }
+  });
+  while (opened < 200) std::this_thread::sleep_for(10ms);
+  double slowest = 0;
+  for (int i = 0; i < 5; ++i) {
+    const auto client = tlsClient();
+    client->set_connection_timeout(30s);
+    client->set_read_timeout(30s);
+    const auto asked = std::chrono::steady_clock::now();
+    const auto page = client->Get("/contact/");
+    slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+    ASSERT_TRUE(page) << httplib::to_string(page.error());
+    EXPECT_EQ(page->status, 200);
+  }
+  answered = true;
+  silent.join();
+  std::printf("slowest of 5 answers among %d silent TLS connections: %.3f s\n", opened.load(), slowest);
+  EXPECT_NE(service->log().find("TLS connections without a finished handshake; closed the oldest"), std::string::npos);
 }
 
 TEST_F(ConnectionsTest, ALongDownloadHoldsNoWorker) {
