@@ -102,16 +102,18 @@ SvgNodePtr SvgSymbol::clone() const
     auto copy = std::make_shared<SvgSymbol>();
     copyGroupInto(*copy);
     copy->viewBox = viewBox;
+    copy->aspectRatio = aspectRatio;
     copy->width = width;
     copy->height = height;
+    copy->clips = clips;
     return copy;
 }
 
 bool SvgSymbol::sameContent(const SvgNode& other) const
 {
     const auto& symbol = static_cast<const SvgSymbol&>(other);
-    return SvgGroup::sameContent(other) && viewBox == symbol.viewBox && width == symbol.width
-        && height == symbol.height;
+    return SvgGroup::sameContent(other) && viewBox == symbol.viewBox && aspectRatio == symbol.aspectRatio
+        && width == symbol.width && height == symbol.height && clips == symbol.clips;
 }
 
 SvgNodePtr SvgMask::clone() const

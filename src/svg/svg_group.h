@@ -2,6 +2,7 @@
 // Container nodes of the document model: SvgGroup ("g") and its kinds SvgRoot ("svg"), SvgDefs
 // ("defs", and the wrapper of a "symbol"), SvgSymbol and SvgMask (mask and clipPath).
 #include "svg/svg_node.h"
+#include "svg/view_box.h"
 
 class SvgGroup : public SvgInheritableAttributesNode {
 public:
@@ -56,7 +57,9 @@ public:
     bool sameContent(const SvgNode& other) const override;
 
     std::optional<QRectF> viewBox;
+    AspectRatio aspectRatio;
     std::optional<double> width, height;
+    bool clips = true;  // false when its overflow shows
 };
 
 // A mask or clip path (a clip path is a mask whose paint has inClipPath set). Resolves to none

@@ -4,6 +4,8 @@
 #include "svg/svg_limits.h"
 #include "svg/svg_shapes.h"
 #include "svg/svg_use.h"
+#include "svg/svg_viewport.h"
+#include "svg/view_box.h"
 #include "svg/xml_encoding.h"
 #include "svg/xml_tokenizer.h"
 
@@ -571,6 +573,7 @@ void SvgParser::processSvg(SvgAttributes& attrs)
     const std::optional<double> width = size(QStringLiteral("width"));
     const std::optional<double> height = size(QStringLiteral("height"));
     const std::optional<QRectF> viewBox = getViewbox(take(attrs, QStringLiteral("viewbox")));
+    const AspectRatio aspectRatio = readAspectRatio(take(attrs, QStringLiteral("preserveaspectratio")));
     auto root = std::make_shared<SvgRoot>();
     std::optional<double> docWidth = width, docHeight = height;
     if (!viewBox) {
@@ -579,19 +582,9 @@ void SvgParser::processSvg(SvgAttributes& attrs)
     } else {
         svgWidth_ = viewBox->width();
         svgHeight_ = viewBox->height();
-        MutableAffine transform;
-        if (width && height) {
-            double sx = *width / viewBox->width(), sy = *height / viewBox->height();
-            if (sx < sy) {
-                transform.multiplyBy(MutableAffine::translation(0, (*height - *height * sx / sy) / 2));
-                sy = sx;
-            } else if (sx > sy) {
-                transform.multiplyBy(MutableAffine::translation((*width - *width * sy / sx) / 2, 0));
-                sx = sy;
-            }
-            transform.multiplyBy(MutableAffine::scale(sx, sy));
-        }
-        transform.multiplyBy(MutableAffine::translation(-viewBox->left(), -viewBox->top()));
+        const MutableAffine transform = width && height
+            ? viewBoxTransform(*viewBox, QRectF(0, 0, *width, *height), aspectRatio)
+            : MutableAffine::translation(-viewBox->left(), -viewBox->top());
         if (!transform.isIdentity())
             root->transform = transform;
         if (!docWidth)
@@ -615,21 +608,57 @@ void SvgParser::processGroup(const std::shared_ptr<SvgGroup>& group, SvgAttribut
     addChild(group, true);
 }
 
+void SvgParser::processNestedSvg(TagEntry& entry, SvgAttributes& attrs)
+{
+    for (const char16_t* dropped : {u"xmlns", u"xlink", u"version"})
+        attrs.take(QStringView(dropped));
+    const double x = getFloat(take(attrs, QStringLiteral("x")), widthPercent()).value_or(0);
+    const double y = getFloat(take(attrs, QStringLiteral("y")), heightPercent()).value_or(0);
+    // An absent or negative size is the whole of the enclosing viewport.
+    const auto size = [&](const QString& name, const PercentRule& percent, double whole) {
+        const std::optional<double> value = getFloat(take(attrs, name), percent);
+        return value && *value >= 0 ? *value : whole;
+    };
+    const double width = size(QStringLiteral("width"), widthPercent(), svgWidth_);
+    const double height = size(QStringLiteral("height"), heightPercent(), svgHeight_);
+    const std::optional<QRectF> viewBox = getViewbox(take(attrs, QStringLiteral("viewbox")));
+    const AspectRatio aspectRatio = readAspectRatio(take(attrs, QStringLiteral("preserveaspectratio")));
+    const bool clips = !overflowShows(take(attrs, QStringLiteral("overflow")));
+
+    // The element's own attributes go on a group around the viewport, so its transform, opacity
+    // and mask apply to the clipped picture.
+    auto outer = std::make_shared<SvgGroup>();
+    processId(*outer, attrs);
+    processInheritable(*outer, attrs);
+    warnUnusedAttributes(attrs);
+    const QRectF area(x, y, width, height);
+    if (area.isEmpty() || (viewBox && viewBox->isEmpty()))
+        outer->display = false;  // an empty viewport shows nothing
+    auto viewport = std::make_shared<SvgViewport>();
+    const MutableAffine transform = viewBox && !viewBox->isEmpty()
+        ? viewBoxTransform(*viewBox, area, aspectRatio)
+        : MutableAffine::translation(x, y);
+    if (!transform.isIdentity())
+        viewport->transform = transform;
+    if (clips)
+        viewport->clip = area;
+    addChild(outer, true);
+    addChild(viewport, true);
+    entry.percentBase = QSizeF(svgWidth_, svgHeight_);
+    svgWidth_ = viewBox ? viewBox->width() : width;
+    svgHeight_ = viewBox ? viewBox->height() : height;
+}
+
 void SvgParser::processSymbol(SvgAttributes& attrs)
 {
     auto symbol = std::make_shared<SvgSymbol>();
     symbol->width = getFloat(take(attrs, QStringLiteral("width")), widthPercent());
     symbol->height = getFloat(take(attrs, QStringLiteral("height")), heightPercent());
     symbol->viewBox = getViewbox(take(attrs, QStringLiteral("viewbox")));
+    symbol->aspectRatio = readAspectRatio(take(attrs, QStringLiteral("preserveaspectratio")));
+    symbol->clips = !overflowShows(take(attrs, QStringLiteral("overflow")));
     processId(*symbol, attrs);
     processInheritable(*symbol, attrs);
-    if (const std::optional<QRectF>& box = symbol->viewBox) {
-        MutableAffine transform = symbol->transform.value_or(MutableAffine());
-        if (symbol->width && symbol->height)
-            transform.multiplyBy(MutableAffine::scale(*symbol->width / box->width(), *symbol->height / box->height()));
-        transform.multiplyBy(MutableAffine::translation(-box->left(), -box->top()));
-        symbol->transform = transform.isIdentity() ? std::nullopt : std::optional<MutableAffine>(transform);
-    }
     warnUnusedAttributes(attrs);
     addChild(std::make_shared<SvgDefs>(QStringLiteral("symbol")), true);
     addChild(symbol, true);
@@ -815,6 +844,7 @@ void SvgParser::processUse(SvgAttributes& attrs)
     }
     use->width = getFloat(take(attrs, QStringLiteral("width")), widthPercent());
     use->height = getFloat(take(attrs, QStringLiteral("height")), heightPercent());
+    use->viewportSize = QSizeF(svgWidth_, svgHeight_);
     warnUnusedAttributes(attrs);
     addChild(use, false);
 }
@@ -827,6 +857,8 @@ void SvgParser::processElement(TagEntry& entry, SvgAttributes& attrs, bool selfC
     };
     if (name == QLatin1String("g")) {
         processGroup(std::make_shared<SvgGroup>(), attrs);
+    } else if (name == QLatin1String("svg")) {
+        processNestedSvg(entry, attrs);
     } else if (name == QLatin1String("defs")) {
         processGroup(std::make_shared<SvgDefs>(QStringLiteral("defs")), attrs);
     } else if (name == QLatin1String("symbol")) {
@@ -896,14 +928,14 @@ void SvgParser::processElement(TagEntry& entry, SvgAttributes& attrs, bool selfC
 
 void SvgParser::startTag(const QString& name, const QList<std::pair<QString, QString>>& attributes, bool selfClosing)
 {
-    tagStack_.push_back(TagEntry{parentStack_.size(), name});
+    tagStack_.push_back(TagEntry{parentStack_.size(), name, false, std::nullopt});
     currTag_ = name;
     try {
         SvgAttributes attrs = toMap(attributes);
-        if (name == QLatin1String("svg")) {
-            if (svgTagSeen_)
-                throw ParseError(QStringLiteral("Second <svg> tag in file"));
+        if (name == QLatin1String("svg") && !svgTagSeen_) {
             processSvg(attrs);
+        } else if (name == QLatin1String("svg") && parentStack_.empty()) {
+            throw ParseError(QStringLiteral("Second <svg> tag in file"));
         } else if (parentStack_.empty()) {
             warn(QStringLiteral("    Ignoring ") + name + QStringLiteral(" outside of <svg></svg>"));
         } else if (++elementCount_ > SvgLimits::current().maxElements) {
@@ -927,6 +959,10 @@ void SvgParser::startTag(const QString& name, const QList<std::pair<QString, QSt
 
 void SvgParser::closeElementState(const TagEntry& entry)
 {
+    if (entry.percentBase) {
+        svgWidth_ = entry.percentBase->width();
+        svgHeight_ = entry.percentBase->height();
+    }
     const QString& name = entry.name;
     if (name == QLatin1String("text")) {
         currentText_.reset();
@@ -951,8 +987,11 @@ void SvgParser::endTag(const QString& name)
         warn(QStringLiteral("</") + name + QStringLiteral("> with no corresponding start tag"));
         return;
     }
-    for (auto it = tagStack_.rbegin(); it != match; ++it)
+    for (auto it = tagStack_.rbegin(); it != match; ++it) {
         warn(QStringLiteral("Expected </") + it->name + QStringLiteral(">, saw </") + name + QStringLiteral(">"));
+        if (it->percentBase)
+            std::tie(svgWidth_, svgHeight_) = std::pair(it->percentBase->width(), it->percentBase->height());
+    }
     const TagEntry entry = *match;
     tagStack_.erase(std::prev(match.base()), tagStack_.end());
     parentStack_.resize(std::min(parentStack_.size(), entry.parentStackLength));

@@ -55,6 +55,8 @@ private:
         std::size_t parentStackLength;
         QString name;
         bool openedSpan = false;  // a tspan that was opened (and must be closed) by this element
+        // The percentage bases outside a nested svg element, restored when it ends.
+        std::optional<QSizeF> percentBase;
     };
     class TextBuilder;
 
@@ -73,6 +75,7 @@ private:
     void processElement(TagEntry& entry, SvgAttributes& attrs, bool selfClosing);
     void processSvg(SvgAttributes& attrs);
     void processGroup(const std::shared_ptr<SvgGroup>& group, SvgAttributes& attrs);
+    void processNestedSvg(TagEntry& entry, SvgAttributes& attrs);
     void processSymbol(SvgAttributes& attrs);
     void processMask(SvgAttributes& attrs, bool clipPath);
     void processShape(const std::shared_ptr<SvgInheritableAttributesNode>& node, SvgAttributes& attrs);

@@ -1,26 +1,35 @@
 #include "svg/svg_use.h"
 
 #include "svg/svg_group.h"
+#include "svg/svg_viewport.h"
 
 SvgNodePtr SvgUse::clone() const { return std::make_shared<SvgUse>(*this); }
 
 bool SvgUse::sameContent(const SvgNode& other) const
 {
     const auto& use = static_cast<const SvgUse&>(other);
-    return sameNodeAttributes(other) && childID == use.childID && width == use.width && height == use.height;
+    return sameNodeAttributes(other) && childID == use.childID && width == use.width && height == use.height
+        && viewportSize == use.viewportSize;
 }
 
 namespace {
-// The size a symbol is drawn at: its own, else its view box's, else its estimated bounds'.
-std::optional<double> referenceSize(const SvgSymbol& symbol, bool horizontal)
+// A symbol drawn by a use: its view box fitted into the use's size (else the symbol's own, else the
+// whole viewport), clipped to that size unless its overflow shows. None when the size is empty.
+SvgNodePtr placeSymbol(const SvgSymbol& symbol, const SvgUse& use, SvgNodePtr content, ResolveContext& ctx,
+                       const SvgPaint& paint, const SvgNodeReferrers& referrers)
 {
-    if (const std::optional<double>& own = horizontal ? symbol.width : symbol.height)
-        return own;
-    if (symbol.viewBox)
-        return horizontal ? symbol.viewBox->width() : symbol.viewBox->height();
-    if (const std::optional<QRectF> bounds = symbol.untransformedBounds(SvgTextStyle()))
-        return horizontal ? bounds->width() : bounds->height();
-    return std::nullopt;
+    const double width = use.width.value_or(symbol.width.value_or(use.viewportSize.width()));
+    const double height = use.height.value_or(symbol.height.value_or(use.viewportSize.height()));
+    if (!(width > 0 && height > 0))
+        return nullptr;
+    const QRectF area(0, 0, width, height);
+    auto viewport = std::make_shared<SvgViewport>();
+    if (symbol.viewBox && !symbol.viewBox->isEmpty())
+        viewport->transform = viewBoxTransform(*symbol.viewBox, area, symbol.aspectRatio);
+    if (symbol.clips)
+        viewport->clip = area;
+    viewport->children.push_back(std::move(content));
+    return viewport->clipped(ctx, paint, referrers);
 }
 }  // namespace
 
@@ -51,23 +60,16 @@ SvgNodePtr SvgUse::resolveNode(ResolveContext& ctx, const SvgPaint& inherited, c
     if (!resolved || (transform && transform->determinant() == 0))
         return nullptr;
 
-    std::optional<MutableAffine> useTransform = transform;
-    if (target->kind() == SvgNodeKind::symbol && width && height) {
-        const auto& symbol = static_cast<const SvgSymbol&>(*target);
-        const std::optional<double> refWidth = referenceSize(symbol, true);
-        const std::optional<double> refHeight = referenceSize(symbol, false);
-        const double sx = refWidth && *refWidth > 0 ? *width / *refWidth : 1;
-        const double sy = refHeight && *refHeight > 0 ? *height / *refHeight : 1;
-        if (sx != 1 || sy != 1) {
-            MutableAffine combined = useTransform ? *useTransform : MutableAffine();
-            useTransform = combined.multiplyBy(MutableAffine::scale(sx, sy));
-        }
+    if (target->kind() == SvgNodeKind::symbol) {
+        resolved = placeSymbol(static_cast<const SvgSymbol&>(*target), *this, std::move(resolved), ctx, cascaded, inner);
+        if (!resolved)
+            return nullptr;
     }
     auto group = std::make_shared<SvgGroup>();
     if (own)
         group->paint() = *own;
     group->groupAlpha = groupAlpha;
-    group->transform = useTransform;
+    group->transform = transform;
     group->children.push_back(std::move(resolved));
     return group->resolveMask(ctx, inherited, referrers);
 }

@@ -144,18 +144,24 @@ TEST(Resolution, UsesShareTheResolvedNode)
     EXPECT_TRUE(svg.warnings.isEmpty());
 }
 
-TEST(Resolution, UseOfSymbolScalesToTheRequestedSize)
+TEST(Resolution, UseOfSymbolFitsItsViewBoxIntoTheUseSizeAndClips)
 {
     ParsedSvg svg(svgDoc(QStringLiteral(
         "<symbol id=\"s\" viewBox=\"0 0 10 20\"><rect width=\"10\" height=\"20\"/></symbol>"
-        "<symbol id=\"t\"><rect width=\"5\" height=\"5\"/></symbol>"
+        "<symbol id=\"t\" overflow=\"visible\"><rect width=\"5\" height=\"5\"/></symbol>"
         "<use href=\"#s\" width=\"20\" height=\"10\"/><use href=\"#t\" width=\"10\" height=\"10\"/>"
-        "<use href=\"#t\"/>")));
+        "<use href=\"#s\" height=\"0\"/>")));
     const auto root = asGroup(svg.resolve());
-    ASSERT_EQ(root->children.size(), 3u);
-    EXPECT_EQ(asGroup(root->children[0])->transform->transformed(QPointF(1, 1)), QPointF(2, 0.5));
-    EXPECT_EQ(asGroup(root->children[1])->transform->transformed(QPointF(1, 1)), QPointF(2, 2));
-    EXPECT_FALSE(asGroup(root->children[2])->transform.has_value());
+    ASSERT_EQ(root->children.size(), 2u);  // an empty size draws nothing
+    // 20 x 10: the 10 x 20 box at scale 0.5, centred horizontally, clipped to the use's size.
+    const auto clipped = std::dynamic_pointer_cast<SvgMasked>(asGroup(root->children[0])->children[0]);
+    ASSERT_TRUE(clipped);
+    EXPECT_EQ(asGroup(clipped->child)->transform->transformed(QPointF(1, 1)), QPointF(8, 0.5));
+    EXPECT_TRUE(clipped->mask->paint().inClipPath);
+    // Without a view box nothing is scaled; overflow="visible" clips nothing.
+    const auto viewport = asGroup(asGroup(root->children[1])->children[0]);
+    EXPECT_FALSE(viewport->transform.has_value());
+    EXPECT_EQ(viewport->kind(), SvgNodeKind::group);
 }
 
 TEST(Resolution, TransformAndMaskMakeAGroupAroundTheMaskedNode)

@@ -6,6 +6,7 @@
 #include "svg/svg_masked.h"
 #include "svg/svg_shapes.h"
 #include "svg/svg_use.h"
+#include "svg/svg_viewport.h"
 
 #include <gtest/gtest.h>
 
@@ -131,14 +132,23 @@ TEST(Parser, IgnoredTagsAndAttributesWarnOncePerDocument)
     EXPECT_EQ(svg.dom->root->children[0], svg.byId(QStringLiteral("r1")));
 }
 
-TEST(Parser, SecondSvgWarnsAndItsChildrenJoinTheCurrentGroup)
+TEST(Parser, NestedSvgIsAViewportWithItsOwnPercentages)
 {
-    ParsedSvg svg(svgDoc(QStringLiteral("<g id=\"g\"><svg width=\"5\"><rect id=\"inner\"/></svg></g><rect/>")));
-    EXPECT_EQ(svg.warnings, QStringList{QStringLiteral("Second <svg> tag in file")});
-    const auto group = svg.node<SvgGroup>(QStringLiteral("g"));
-    ASSERT_EQ(group->children.size(), 1u);
-    EXPECT_EQ(group->children[0], svg.byId(QStringLiteral("inner")));
-    EXPECT_EQ(svg.dom->root->children.size(), 2u);
+    ParsedSvg svg(svgDoc(QStringLiteral("<g id=\"g\"><svg id=\"n\" x=\"10\" width=\"5\" viewBox=\"0 0 10 10\">"
+                                        "<rect id=\"inner\" width=\"50%\"/></svg></g><rect id=\"after\" width=\"50%\"/>")));
+    EXPECT_EQ(svg.warnings, QStringList());
+    const auto outer = svg.node<SvgGroup>(QStringLiteral("n"));
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(svg.node<SvgGroup>(QStringLiteral("g"))->children, std::vector<SvgNodePtr>{outer});
+    ASSERT_EQ(outer->children.size(), 1u);
+    const auto viewport = std::dynamic_pointer_cast<SvgViewport>(outer->children[0]);
+    ASSERT_TRUE(viewport);
+    EXPECT_EQ(viewport->children, std::vector<SvgNodePtr>{svg.byId(QStringLiteral("inner"))});
+    // 5 x 100 (the height is the whole picture's): the 10 x 10 box at scale 0.5, centred vertically.
+    EXPECT_EQ(viewport->transform->transformed(QPointF(10, 10)), QPointF(15, 52.5));
+    EXPECT_EQ(viewport->clip, QRectF(10, 0, 5, 100));
+    EXPECT_EQ(svg.node<SvgRect>(QStringLiteral("inner"))->width, 5);
+    EXPECT_EQ(svg.node<SvgRect>(QStringLiteral("after"))->width, 50);
     EXPECT_EQ(svg.dom->width, 100);
 }
 
@@ -282,8 +292,11 @@ TEST(Parser, UseSymbolAndMaskAttributes)
     EXPECT_EQ(defs->tagName(), QStringLiteral("symbol"));
     const auto symbol = svg.node<SvgSymbol>(QStringLiteral("s"));
     EXPECT_EQ(defs->children[0], symbol);
-    EXPECT_EQ(symbol->transform->transformed(QPointF(10, 10)), QPointF(0, 0));
-    EXPECT_EQ(symbol->transform->transformed(QPointF(30, 30)), QPointF(40, 40));
+    // The view box is fitted where a use draws the symbol.
+    EXPECT_EQ(symbol->transform, std::nullopt);
+    EXPECT_EQ(symbol->viewBox, QRectF(10, 10, 20, 20));
+    EXPECT_EQ(symbol->width, 40);
+    EXPECT_TRUE(symbol->clips);
     const auto use = svg.node<SvgUse>(QStringLiteral("u"));
     EXPECT_EQ(use->childID, QStringLiteral("s"));
     EXPECT_EQ(use->transform->transformed(QPointF(0, 0)), QPointF(10, 0));  // scale(2) x translate(5, 0)
