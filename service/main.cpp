@@ -132,6 +132,8 @@ int serve(const ServerOptions& options) {
     return 1;
   }
 
+  WebService::warmUp(db, static_cast<std::size_t>(options.threads));
+
   // Set before binding: accepted sockets take it from the listening one. Without it a reply written
   // in pieces (over TLS, or a download's) waits for the client's delayed ACK, about 40 ms.
   server->set_tcp_nodelay(true);
@@ -156,7 +158,6 @@ int serve(const ServerOptions& options) {
   if (listeningSocket >= 0) ::listen(listeningSocket, SOMAXCONN);
   const std::string publicUrl = options.publicUrl.empty() ? derivedPublicUrl(options, port, tls) : options.publicUrl;
   WebService service(db, data, publicUrl, std::cerr, options.packageRate, options.signInLimits);
-  service.warmUp(static_cast<std::size_t>(options.threads));
   service.install(*server);
   std::atomic<bool> stopping{false};
   stopOnSignals(*server, listeningSocket, tls, stopping);

@@ -179,7 +179,7 @@ void WebService::install(httplib::Server& server) {
   });
 }
 
-void WebService::warmUp(std::size_t connections) {
+void WebService::warmUp(Database& db, std::size_t connections) {
   std::vector<std::unique_ptr<Transaction>> held;
   try {
     while (held.size() < connections) held.push_back(std::make_unique<Transaction>(db, Transaction::Kind::Read));
@@ -191,7 +191,7 @@ void WebService::warmUp(std::size_t connections) {
     for (std::size_t callers = 1; callers <= (db.remote() ? kMostCallersRead : 1); callers *= 2)
       readCallerRecords(*tx, std::vector<CallerKey>(callers));
     readResults(*tx, deviceOwner(""), std::nullopt);
-    buildCatalogue(*tx, std::nullopt, publicUrl);
+    buildCatalogue(*tx, std::nullopt, "");
     tx->commit();
   }
 }

@@ -40,8 +40,9 @@ class WebService {
   static std::vector<std::string> longRequestPrefixes() { return {"/packages/"}; }
   // Opens up to `connections` connections of the store ahead (as many as the server allows) and
   // runs the reads of requests once on each, so the first requests neither open a connection nor
-  // wait for statements to be prepared and for the server's first look at the tables.
-  void warmUp(std::size_t connections);
+  // wait for statements to be prepared and for the server's first look at the tables. Done before
+  // the process listens, as a front would otherwise send requests to a process not yet answering.
+  static void warmUp(Database& db, std::size_t connections);
 
  private:
   struct Caller {
