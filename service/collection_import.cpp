@@ -2,10 +2,10 @@
 
 #include "accounts.h"
 #include "file_io.h"
+#include "package_outline.h"
 #include "png_cover.h"
 
 #include <nlohmann/json.hpp>
-#include <zip.h>
 
 #include <algorithm>
 #include <memory>
@@ -26,63 +26,19 @@ struct PackageSummary {
   std::vector<std::int64_t> taskIds;
 };
 
-// The number after the first "_" of a topic's "name"; topics without one go last.
-std::int64_t topicNumber(const Json& topic) {
-  if (!topic.is_object() || !topic.contains("name") || !topic["name"].is_string()) return INT64_MAX;
-  const auto& name = topic["name"].get_ref<const std::string&>();
-  const auto underscore = name.find('_');
-  if (underscore == std::string::npos) return INT64_MAX;
-  try {
-    return std::stoll(name.substr(underscore + 1));
-  } catch (const std::exception&) {
-    return INT64_MAX;
-  }
-}
-
-std::string readDescription(const fs::path& package) {
-  int error = 0;
-  std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(package.c_str(), ZIP_RDONLY, &error), zip_discard);
-  if (!archive) throw ImportError(package.string() + " is not a zip archive");
-  zip_stat_t stat;
-  if (zip_stat(archive.get(), "materials/tutorialu.json", 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-    throw ImportError(package.string() + " holds no materials/tutorialu.json");
-  std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(zip_fopen(archive.get(), "materials/tutorialu.json", 0),
-                                                           zip_fclose);
-  if (!entry) throw ImportError("cannot open materials/tutorialu.json in " + package.string());
-  std::string text(stat.size, '\0');
-  if (zip_fread(entry.get(), text.data(), stat.size) != static_cast<zip_int64_t>(stat.size))
-    throw ImportError("cannot read materials/tutorialu.json in " + package.string());
-  return text;
-}
-
 PackageSummary summarisePackage(const fs::path& package) {
-  const Json description = Json::parse(readDescription(package), nullptr, false);
-  if (description.is_discarded() || !description.is_object() || !description.contains("topics") ||
-      !description["topics"].is_array())
-    throw ImportError("materials/tutorialu.json in " + package.string() + " is not an object with a \"topics\" list");
-  std::vector<Json> topics(description["topics"].begin(), description["topics"].end());
-  std::stable_sort(topics.begin(), topics.end(),
-                   [](const Json& a, const Json& b) { return topicNumber(a) < topicNumber(b); });
+  std::vector<TopicOutline> outline;
+  try {
+    outline = readPackageOutline(package);
+  } catch (const PackageError& e) {
+    throw ImportError(e.what());
+  }
   PackageSummary summary;
-  int index = 0;
-  for (const Json& topic : topics) {
-    if (!topic.is_object()) continue;
-    ++index;
-    if (topic.contains("title") && topic["title"].is_string()) summary.topics[std::to_string(index)] = topic["title"];
-    if (!topic.contains("tasks") || !topic["tasks"].is_array()) continue;
-    std::vector<Json> tasks(topic["tasks"].begin(), topic["tasks"].end());
-    std::stable_sort(tasks.begin(), tasks.end(), [](const Json& a, const Json& b) {
-      const auto number = [](const Json& t) {
-        return t.is_object() && t.contains("number") && t["number"].is_number_integer() ? t["number"].get<std::int64_t>()
-                                                                                      : INT64_MAX;
-      };
-      return number(a) < number(b);
-    });
-    for (const Json& task : tasks) {
-      ++summary.taskCount;
-      if (task.is_object() && task.contains("id") && task["id"].is_number_integer())
-        summary.taskIds.push_back(task["id"].get<std::int64_t>());
-    }
+  for (std::size_t index = 0; index < outline.size(); ++index) {
+    const TopicOutline& topic = outline[index];
+    if (topic.title) summary.topics[std::to_string(index + 1)] = *topic.title;
+    summary.taskCount += topic.taskCount;
+    summary.taskIds.insert(summary.taskIds.end(), topic.taskIds.begin(), topic.taskIds.end());
   }
   return summary;
 }

@@ -76,7 +76,7 @@ class Database {
   const PassHashKey& passHashKey() const { return key; }
   // Whether the store held no schema before this object opened it (a new store).
   bool created() const { return createdHere; }
-  // After rows were written with ids of their own (a copy), new accounts take ids above them.
+  // After rows were written with ids of their own (a copy), new rows take ids above them.
   virtual void continueIdentities(Transaction&) {}
   // Whether every statement is a round trip to a server, which requests gain from sharing.
   virtual bool remote() const { return false; }

@@ -130,6 +130,22 @@ CREATE TABLE pass_hash_sealing(
   key_fingerprint TEXT NOT NULL
 );
 )sql",
+      // 5: when each mark was first set or improved, and by which device, for the progress page.
+      // Marks stored before this step get one row each at the time they were last stored.
+      R"sql(
+CREATE TABLE results_history(
+  id INTEGER PRIMARY KEY,
+  owner TEXT NOT NULL,
+  collection_code INTEGER NOT NULL,
+  task_id INTEGER NOT NULL,
+  mark INTEGER NOT NULL,
+  stored_at INTEGER NOT NULL,
+  device TEXT
+);
+CREATE INDEX results_history_by_owner ON results_history(owner, id);
+INSERT INTO results_history(owner, collection_code, task_id, mark, stored_at, device)
+  SELECT owner, collection_code, task_id, mark, updated_at, NULL FROM results ORDER BY updated_at, owner, collection_code, task_id;
+)sql",
   };
   return steps;
 }

@@ -180,7 +180,9 @@ PostgresqlDatabase::PostgresqlDatabase(std::string url, PassHashKey passHashKey,
 PostgresqlDatabase::~PostgresqlDatabase() = default;
 
 void PostgresqlDatabase::continueIdentities(Transaction& tx) {
-  tx.exec("SELECT setval(pg_get_serial_sequence('accounts', 'id'), coalesce(max(id), 0) + 1, false) FROM accounts");
+  for (const char* table : {"accounts", "results_history"})
+    tx.exec(std::string("SELECT setval(pg_get_serial_sequence('") + table + "', 'id'), coalesce(max(id), 0) + 1, false) FROM " +
+            table);
 }
 
 pg_conn* PostgresqlDatabase::connect() {

@@ -9,20 +9,28 @@ namespace brinzola::service {
 std::string accountOwner(std::int64_t accountId) { return "a:" + std::to_string(accountId); }
 std::string deviceOwner(std::string_view deviceKey) { return "d:" + std::string(deviceKey); }
 
-int mergeMarks(Transaction& tx, const std::string& owner, const std::vector<Mark>& marks) {
+int mergeMarks(Transaction& tx, const std::string& owner, const std::vector<Mark>& marks, std::string_view device) {
   auto st = tx.query(
       "INSERT INTO results(owner, collection_code, task_id, mark, updated_at) "
       "SELECT CAST(?1 AS TEXT), CAST(?2 AS BIGINT), CAST(?3 AS BIGINT), CAST(?4 AS BIGINT), CAST(?5 AS BIGINT) "
       "WHERE EXISTS(SELECT 1 FROM collections WHERE code = ?2) "
       "ON CONFLICT(owner, collection_code, task_id) DO UPDATE SET mark = excluded.mark, "
       "updated_at = excluded.updated_at WHERE excluded.mark > results.mark");
+  auto history = tx.query(
+      "INSERT INTO results_history(owner, collection_code, task_id, mark, stored_at, device) "
+      "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
   const auto now = nowSeconds();
+  const std::optional<std::string_view> deviceKey = device.empty() ? std::nullopt : std::optional(device);
   int stored = 0;
   for (const Mark& m : marks) {
     st->reset();
     st->bind(1, owner).bind(2, m.collection).bind(3, m.task).bind(4, m.mark).bind(5, now);
     st->run();
-    stored += tx.changes();
+    if (tx.changes() == 0) continue;
+    ++stored;
+    history->reset();
+    history->bind(1, owner).bind(2, m.collection).bind(3, m.task).bind(4, m.mark).bind(5, now).bind(6, deviceKey);
+    history->run();
   }
   if (stored > 0)
     tx.exec("INSERT INTO results_version(owner, version) VALUES(?1, 1) "

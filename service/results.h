@@ -16,10 +16,12 @@ namespace brinzola::service {
 std::string accountOwner(std::int64_t accountId);
 std::string deviceOwner(std::string_view deviceKey);
 
-// Keeps each mark unless a better one is stored; marks of unknown collections are skipped.
-// Returns how many marks were stored or improved. When any was, the owner's results version moves
-// on in the same transaction (after the marks, so writers of one owner lock rows in one order).
-int mergeMarks(Transaction& tx, const std::string& owner, const std::vector<Mark>& marks);
+// Keeps each mark unless a better one is stored; marks of unknown collections are skipped. Each mark
+// stored or improved is also appended to the owner's history with the time and the device's key
+// (none when `device` is empty). Returns how many marks were stored or improved. When any was, the
+// owner's results version moves on in the same transaction (after the marks, so writers of one
+// owner lock rows in one order).
+int mergeMarks(Transaction& tx, const std::string& owner, const std::vector<Mark>& marks, std::string_view device);
 
 // The owner's complete copy: collection -> task -> mark and the account's homework marker.
 struct TaskCopy {

@@ -34,6 +34,7 @@ constexpr Table kTables[] = {
     {"results", "owner, collection_code, task_id, mark, updated_at", "TIIII", "owner, collection_code, task_id", false},
     {"homework", "account_id, collection_code, task_id, value", "IIIT", "account_id, collection_code, task_id", false},
     {"devices", "imei, os, account_id, first_seen, last_seen", "TTiII", "imei", false},
+    {"results_history", "id, owner, collection_code, task_id, mark, stored_at, device", "ITIIIIt", "id", false},
 };
 
 using Value = std::variant<std::nullopt_t, std::int64_t, double, std::string>;

@@ -4,10 +4,14 @@
 // a name are skipped; a "%" that starts no escape of two hex digits stays as it is.
 #include <httplib.h>
 
+#include <string>
 #include <string_view>
 
 namespace brinzola::service {
 
 void parseUrlForm(std::string_view body, httplib::Params& params);
+
+// A value for a query string: every byte but letters, digits and "-._~" as %XX.
+std::string urlEncode(std::string_view value);
 
 }  // namespace brinzola::service

@@ -1,5 +1,8 @@
 #include "web_pages.h"
 
+#include "progress_page.h"
+#include "xml_tekst.h"
+
 namespace brinzola::service {
 
 namespace {
@@ -24,30 +27,20 @@ std::string page(std::string_view title, const std::string& uk, const std::strin
 }
 
 std::string greetingUk(const std::optional<Visitor>& v) {
-  return v ? "<p>Ви увійшли як <b>" + htmlEscape(v->login) + "</b>.</p>" : std::string();
+  if (!v) return {};
+  return "<p>Ви увійшли як <b>" + htmlEscape(v->login) + "</b>. <a class=\"postup\" href=\"" +
+         htmlEscape(progressHref(v->login, v->passHash, PageLanguage::Ukrainian)) + "\">Поступ дитини</a></p>";
 }
 
 std::string greetingEn(const std::optional<Visitor>& v) {
-  return v ? "<p>Signed in as <b>" + htmlEscape(v->login) + "</b>.</p>" : std::string();
+  if (!v) return {};
+  return "<p>Signed in as <b>" + htmlEscape(v->login) + "</b>. <a class=\"postup\" href=\"" +
+         htmlEscape(progressHref(v->login, v->passHash, PageLanguage::English)) + "\">Child's progress</a></p>";
 }
 
 }  // namespace
 
-std::string htmlEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string htmlEscape(std::string_view text) { return grafik::xmlTekst(text); }
 
 std::string homePage(const std::optional<Visitor>& v) {
   std::string uk = "<h1>Бринзола</h1>" + greetingUk(v);

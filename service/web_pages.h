@@ -9,10 +9,12 @@ namespace brinzola::service {
 // What a page may say about the visitor when the link's "login" and "pass_hash" check out.
 struct Visitor {
   std::string login;
+  std::string passHash;  // as the link gave it, for the links onwards
   long long collections = 0;
   long long marks = 0;
 };
 
+// Text for HTML content or a quoted attribute; what is not UTF-8 text becomes U+FFFD.
 std::string htmlEscape(std::string_view text);
 
 std::string homePage(const std::optional<Visitor>& visitor);

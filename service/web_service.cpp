@@ -170,6 +170,7 @@ void WebService::install(httplib::Server& server) {
   server.Get(R"(/contact/?)", personal(contactPage));
   server.Get("/personal/privacy.php", personal(privacyPage));
   server.Get("/personal/ugoda.php", personal(termsPage));
+  server.Get("/personal/progress.php", guarded(&WebService::progress));
   server.Get("/auth/pupil.php", [](const httplib::Request&, httplib::Response& res) {
     sendHtml(res, 200, registrationPage({}, {}));
   });
@@ -213,14 +214,20 @@ WebService::Caller WebService::authenticate(const std::string& normalizedLogin, 
   return {false, account};
 }
 
-std::optional<Visitor> WebService::visitor(const httplib::Request& req) {
+std::optional<Account> WebService::linkAccount(const httplib::Request& req, Transaction& tx) {
   const std::string login = normalizeLogin(req.get_param_value("login"));
   const std::string passHash = req.get_param_value("pass_hash");
   if (login.empty() || passHash.empty() || login.size() > kMaxLogin || !isStorableText(login)) return std::nullopt;
-  Transaction tx(db, Transaction::Kind::Read);
-  const auto account = findAccount(tx, login);
+  auto account = findAccount(tx, login);
   if (!account || !db.passHashKey().matches(account->sealedPassHash, passHash)) return std::nullopt;
-  Visitor v{account->login};
+  return account;
+}
+
+std::optional<Visitor> WebService::visitor(const httplib::Request& req) {
+  Transaction tx(db, Transaction::Kind::Read);
+  const auto account = linkAccount(req, tx);
+  if (!account) return std::nullopt;
+  Visitor v{account->login, req.get_param_value("pass_hash")};
   auto collections = tx.query(
       "SELECT count(*) FROM collections WHERE free = 1 OR code IN "
       "(SELECT collection_code FROM grants WHERE account_id = ?)",
@@ -353,7 +360,7 @@ WebService::MarksOutcome WebService::storeMarks(const MarksRequest& request) {
   });
 
   Transaction tx(db, Transaction::Kind::Write);
-  outcome.stored = mergeMarks(tx, request.owner, improving);
+  outcome.stored = mergeMarks(tx, request.owner, improving, request.deviceKey);
   if (!request.deviceKey.empty()) recordDevice(tx, request.deviceKey, std::nullopt, request.accountId);
   if (request.logout && !request.deviceKey.empty()) detachDevice(tx, request.deviceKey);
   std::shared_ptr<const ResultsSnapshot> written;

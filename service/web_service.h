@@ -8,6 +8,7 @@
 #include "database.h"
 #include "device_writes.h"
 #include "joined_reads.h"
+#include "package_outline.h"
 #include "request_log.h"
 #include "results.h"
 #include "sign_in_limits.h"
@@ -76,6 +77,8 @@ class WebService {
   // The login's account comes from the request's first read.
   Caller authenticate(const std::string& normalizedLogin, const std::optional<Account>& account,
                       const std::string& password, const std::string& address);
+  // The account whose link this is: its "login" and "pass_hash" check out.
+  std::optional<Account> linkAccount(const httplib::Request& req, Transaction& tx);
   std::optional<Visitor> visitor(const httplib::Request& req);
 
   void catalogue(const httplib::Request& req, httplib::Response& res);
@@ -84,6 +87,10 @@ class WebService {
   void sendFile(const std::string& file, const std::string& contentType, httplib::Response& res,
                 std::int64_t rate = 0);
   void registration(const httplib::Request& req, httplib::Response& res);
+  // The parent's page of the account's progress (web_service_progress.cpp).
+  void progress(const httplib::Request& req, httplib::Response& res);
+  // The topics and tasks of a collection's package, or null when it cannot be read.
+  std::shared_ptr<const std::vector<TopicOutline>> packageOutline(std::int64_t code);
   void logRequest(const httplib::Request& req, const httplib::Response& res);
 
   Database& db;
@@ -105,6 +112,8 @@ class WebService {
   // Checks and uploads read and answer hundreds of marks: two per core at a time (the rest wait
   // their turn at the gate).
   WorkGate marksWork;
+  // Package outlines per collection, while the package file's time of change stays.
+  VersionedCache<std::int64_t, std::vector<TopicOutline>> outlines{1000};
   RequestLog log;
 };
 

@@ -2,6 +2,7 @@
 #include "service_fixture.h"
 
 #include "demo_seed.h"
+#include "migrations.h"
 
 #include <sqlite3.h>
 
@@ -145,7 +146,7 @@ TEST_F(ServiceTest, DatabaseIsVersionedAndInWalMode) {
     return value;
   };
   EXPECT_EQ(single("PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(single("PRAGMA user_version"), "4");
+  EXPECT_EQ(single("PRAGMA user_version"), std::to_string(brinzola::service::sqliteMigrations().size()));
   EXPECT_EQ(single("SELECT count(*) FROM accounts WHERE password_hash LIKE '$argon2id$%'"), "1");
   EXPECT_EQ(single("SELECT count(*) FROM accounts WHERE password_hash LIKE '%test-demo-pass%'"), "0");
   sqlite3_close(db);
