@@ -3,9 +3,10 @@
 #   - the catalogue request of an account with 20 collections,
 #   - the account check of an account with 500 task results (the request carries all 500),
 #   - and, as the peer measured in the same run, a cover picture download (the HTTP stack alone),
-# on three set-ups in one run: the SQLite store, a PostgreSQL store (a throwaway cluster on a Unix
-# socket, tests/service/postgresql-cluster), and two service processes on that PostgreSQL store with
-# wrk's threads split between them.
+# on four set-ups in one run: the SQLite store, a PostgreSQL store (a throwaway cluster on a Unix
+# socket, tests/service/postgresql-cluster), two service processes on that PostgreSQL store with
+# wrk's threads split between them, and the front as operators run it (scripts/front: nginx with TLS
+# before two processes on a PostgreSQL store of its own; nginx serves the cover itself).
 # Each is run RUNS times (default 3) for DURATION (default 5s) at 64 connections; the medians are
 # printed with the ratio against the peer of the same set-up.
 # Usage: bench/service/run.sh [path/to/brinzola-service]   (default build/release/service/brinzola-service)
@@ -29,11 +30,14 @@ threads=${WRK_THREADS:-2}
 work=$(mktemp -d)
 # A folder of its own: under root the cluster runs as "nobody", who cannot enter $work.
 pg_folder=$(mktemp -d /tmp/brinzola-bench-postgresql.XXXXXX)
+front_folder=$(mktemp -d /tmp/bbf.XXXXXX)
 cluster="$root/tests/service/postgresql-cluster"
 server_pids=()
 cleanup() {
   [ -n "${BENCH_LOG:-}" ] && cat "$work"/*.log >"$BENCH_LOG" 2>/dev/null
   for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+  [ -n "${BENCH_LOG:-}" ] && cat "$front_folder"/service-*.log >>"$BENCH_LOG" 2>/dev/null
+  "$root/scripts/front" stop "$front_folder" >/dev/null 2>&1 || true
   "$cluster" stop "$pg_folder" >/dev/null 2>&1 || true
   rm -rf "$work"
 }
@@ -86,6 +90,9 @@ url_postgresql=$started_url
 populate "$work/data-pg" --database "$database"
 start_service postgresql-peer --data "$work/data-pg" --database "$database"
 url_peer=$started_url
+BRINZOLA_SERVICE=$service FRONT_SERVICE_OPTIONS="--demo-content $work/none" "$root/scripts/front" start "$front_folder" 2 >/dev/null
+url_front=$("$root/scripts/front" url "$front_folder")
+populate "$front_folder/data" --database "$(cat "$front_folder/database")"
 
 # The account check's form: 500 results over the 20 collections.
 python3 - "$work/check.body" "$login" "$BRINZOLA_DEMO_PASSWORD" <<'PY'
@@ -118,9 +125,9 @@ LUA
 cat "$work/check.lua" "$work/split.lua" >"$work/check-split.lua"
 
 catalogue_path="/bookreader/get-books/?login=$login&pass=$BRINZOLA_DEMO_PASSWORD&imei=bench-device&os=windows-10"
-for url in "$url_sqlite" "$url_postgresql" "$url_peer"; do
-  count=$(curl -sf "$url$catalogue_path" | python3 -c 'import json,sys; print(sum(k.isdigit() for k in json.load(sys.stdin)))')
-  answered=$(curl -sf -X POST -H 'Content-Type: application/x-www-form-urlencoded' --data-binary @"$work/check.body" \
+for url in "$url_sqlite" "$url_postgresql" "$url_peer" "$url_front"; do
+  count=$(curl -sfk "$url$catalogue_path" | python3 -c 'import json,sys; print(sum(k.isdigit() for k in json.load(sys.stdin)))')
+  answered=$(curl -sfk -X POST -H 'Content-Type: application/x-www-form-urlencoded' --data-binary @"$work/check.body" \
     "$url/bookreader/check-uncript" | python3 -c 'import json,sys; print(sum(len(b["task"]) for b in json.load(sys.stdin)["books"]))')
   echo "$url: catalogue holds $count collections; account check answers $answered task results"
 done
@@ -154,7 +161,7 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 median_field() { printf '%s\n' "${results[@]}" | cut -d' ' -f"$1" | median; }
 
 declare -A rps p50 p90 p99 server_p99 preemption
-setups=(sqlite postgresql two-processes)
+setups=(sqlite postgresql two-processes front)
 for setup in "${setups[@]}"; do
   preemption[$setup]=$("$root/bench/host_preemption.py" 2)
   split=()
@@ -163,6 +170,7 @@ for setup in "${setups[@]}"; do
   [ "$setup" != sqlite ] && url=$url_postgresql && logs=("$work/postgresql.log")
   [ "$setup" = two-processes ] && logs+=("$work/postgresql-peer.log")
   [ "$setup" = two-processes ] && split=(-s "$work/split.lua")
+  [ "$setup" = front ] && url=$url_front && logs=("$front_folder"/service-*.log)
   for name in cover catalogue check; do
     case $name in
       cover) args=("${split[@]}" "$url/covers/9001.png") ;;
