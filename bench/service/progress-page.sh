@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Server time of the parent's progress page (/personal/progress.php) for an account with 5,000 marks
+# and about 8,700 rows of their history spread over the last 60 days, on the SQLite store and on a
+# PostgreSQL store (a throwaway cluster on a Unix socket). Ten collections of 500 tasks in 10 topics
+# each are imported and granted; 5,000 marks come from one device, 2,500 of them improved from a
+# second one and 1,200 again from a third. The page is asked REQUESTS times (default 300) one after
+# another; the times are the servers' own from their request logs (arrival to answer ready), and
+# the median, 90th percentile and largest are printed per store. Goal: a median under 50 ms.
+# Usage: bench/service/progress-page.sh [path/to/brinzola-service]   (default build/release/service/brinzola-service)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+service=${1:-$root/build/release/service/brinzola-service}
+requests=${REQUESTS:-300}
+[ -x "$service" ] || { echo "progress-page.sh: no service binary at $service (scripts/build release brinzola-service)" >&2; exit 1; }
+
+work=$(mktemp -d)
+pg_folder=$(mktemp -d /tmp/brinzola-bench-progress-pg.XXXXXX)
+cluster="$root/tests/service/postgresql-cluster"
+server_pids=()
+cleanup() {
+  for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+  "$cluster" stop "$pg_folder" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export BRINZOLA_DEMO_PASSWORD=bench-password
+login=demo@brinzola.local
+mkdir -p "$work/none" "$work/collections"
+
+# Ten collections of 500 tasks: packages with a description of 10 topics of 50 tasks, and metadata.
+/usr/bin/python3 - "$work/collections" <<'PY'
+import json, sys, zipfile
+folder = sys.argv[1]
+for c in range(10):
+    code = 700 + c
+    topics = [{"name": f"tema_{t + 1}", "title": f"Тема {t + 1}",
+               "tasks": [{"id": code * 1000 + t * 50 + n, "number": n + 1} for n in range(50)]} for t in range(10)]
+    with zipfile.ZipFile(f"{folder}/{code}.zip", "w") as z:
+        z.writestr("materials/tutorialu.json", json.dumps({"topics": topics}))
+    json.dump({"code": code, "NAME": f"Збірник {code}", "PREDMET_ID": "1", "YEAR": [1 + c % 4], "HACK": code},
+              open(f"{folder}/{code}.json", "w"))
+PY
+
+# start_service NAME OPTIONS...: a service on a free port; its URL is left in $started_url.
+start_service() {
+  local name=$1
+  shift
+  "$service" "$@" --listen 127.0.0.1:0 >"$work/$name.out" 2>"$work/$name.log" &
+  server_pids+=($!)
+  for _ in $(seq 100); do grep -q listening "$work/$name.out" 2>/dev/null && break; sleep 0.1; done
+  started_url=$(sed -n 's/.*listening on \(http:[^ ]*\).*/\1/p' "$work/$name.out")
+  [ -n "$started_url" ] || { cat "$work/$name.log" >&2; exit 1; }
+}
+
+# measure NAME URL SQL-RUNNER...: seeds the marks, spreads the history over 60 days with the SQL
+# runner (a command reading SQL on standard input), asks the page and prints the figures.
+measure() {
+  local name=$1 url=$2
+  shift 2
+  /usr/bin/python3 - "$url" "$login" "$BRINZOLA_DEMO_PASSWORD" <<'PY'
+import hashlib, json, sys, urllib.parse, urllib.request
+url, login, password = sys.argv[1:]
+def send(device, marks):
+    books = {}
+    for task, mark in marks:
+        books.setdefault(task // 1000, []).append({"task_ID": str(task), "mark": str(mark)})
+    text = json.dumps({"books": [{"book_ID": str(c), "task": t} for c, t in books.items()]})
+    body = urllib.parse.urlencode({"login": login, "pass": password, "imei": device, "text": text}).encode()
+    assert json.load(urllib.request.urlopen(f"{url}/bookreader/update-uncript", data=body))["status"] == "ok"
+tasks = [(700 + c) * 1000 + n for c in range(10) for n in range(500)]
+send("bench-1", [(t, 2) for t in tasks])
+send("bench-2", [(t, 3) for t in tasks[::2]])
+send("bench-3", [(t, 4) for t in tasks[::4][:1200]])
+PY
+  local now
+  now=$(date +%s)
+  "$@" <<SQL >/dev/null
+UPDATE results_history SET stored_at = $now - (SELECT max(id) FROM results_history) * 600 + id * 600;
+SQL
+  local salt hash
+  salt=$(curl -s "$url/bookreader/get-books?login=$login&pass=$BRINZOLA_DEMO_PASSWORD&imei=bench-1&os=linux" |
+    /usr/bin/python3 -c 'import json,sys; print(json.load(sys.stdin)["SALT"])')
+  hash=$(printf '%s%s' "$salt" "$BRINZOLA_DEMO_PASSWORD" | md5sum | cut -d' ' -f1)
+  local page="$url/personal/progress.php?login=$login&pass_hash=$hash"
+  curl -s -o "$work/$name.html" "$page"
+  grep -q 'data-code="709"' "$work/$name.html" || { echo "progress-page.sh: the page lacks the collections" >&2; exit 1; }
+  # Only the measured requests count: the log is read from here on.
+  local from
+  from=$(wc -l <"$work/$name.log")
+  for _ in $(seq "$requests"); do curl -s -o /dev/null "$page"; done
+  sleep 0.5
+  tail -n +"$((from + 1))" "$work/$name.log" | grep ' GET /personal/progress.php 200 ' |
+    /usr/bin/python3 -c '
+import statistics, sys
+name, size = sys.argv[1], sys.argv[2]
+times = sorted(float(line.split()[-1].rstrip("ms")) for line in sys.stdin)
+p90 = times[int(len(times) * 0.9) - 1]
+print(f"{name:<11} requests {len(times)}  median {statistics.median(times):6.2f} ms  p90 {p90:6.2f} ms  "
+      f"max {times[-1]:6.2f} ms  page {int(size) // 1024} KiB")' "$name" "$(wc -c <"$work/$name.html")"
+}
+
+setup_store() {
+  local data=$1
+  shift
+  "$service" admin --data "$data" "$@" import-dir "$work/collections" >/dev/null
+  for c in $(seq 700 709); do "$service" admin --data "$data" "$@" grant "$login" "$c" >/dev/null; done
+}
+
+echo "progress page of an account with 5,000 marks (server time, $requests requests one after another)"
+start_service sqlite --demo --data "$work/data-sqlite" --demo-content "$work/none"
+setup_store "$work/data-sqlite"
+measure sqlite "$started_url" sqlite3 "$work/data-sqlite/brinzola.sqlite3"
+
+"$cluster" start "$pg_folder"
+database="postgresql:///postgres?host=$pg_folder&user=brinzola"
+start_service postgresql --demo --data "$work/data-pg" --demo-content "$work/none" --database "$database"
+setup_store "$work/data-pg" --database "$database"
+measure postgresql "$started_url" psql -q "$database"
