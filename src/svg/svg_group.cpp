@@ -1,5 +1,7 @@
 #include "svg/svg_group.h"
 
+#include "svg/svg_use.h"
+
 #include <algorithm>
 
 SvgNodePtr SvgGroup::clone() const
@@ -121,19 +123,79 @@ SvgNodePtr SvgMask::clone() const
     auto copy = std::make_shared<SvgMask>();
     copyGroupInto(*copy);
     copy->bufferBounds = bufferBounds;
+    copy->boxRegion = boxRegion;
+    copy->contentInBox = contentInBox;
     return copy;
 }
 
 bool SvgMask::sameContent(const SvgNode& other) const
 {
-    return SvgGroup::sameContent(other) && bufferBounds == static_cast<const SvgMask&>(other).bufferBounds;
+    const auto& mask = static_cast<const SvgMask&>(other);
+    return SvgGroup::sameContent(other) && bufferBounds == mask.bufferBounds && boxRegion == mask.boxRegion
+        && contentInBox == mask.contentInBox;
 }
+
+std::shared_ptr<SvgMask> SvgMask::forBox(const std::optional<QRectF>& box)
+{
+    if (!boxRegion && !contentInBox)
+        return std::static_pointer_cast<SvgMask>(shared_from_this());
+    if (!box || box->isEmpty())
+        return nullptr;
+    auto placed = std::make_shared<SvgMask>(*this);  // shares the resolved content
+    if (boxRegion) {
+        placed->bufferBounds = QRectF(box->x() + boxRegion->x() * box->width(), box->y() + boxRegion->y() * box->height(),
+                                      boxRegion->width() * box->width(), boxRegion->height() * box->height());
+    }
+    if (contentInBox) {
+        MutableAffine onBox = MutableAffine::translation(box->x(), box->y());
+        onBox.multiplyBy(MutableAffine::scale(box->width(), box->height()));
+        if (transform)
+            onBox.multiplyBy(*transform);
+        placed->transform = onBox;
+    }
+    return placed;
+}
+
+namespace {
+// What a clip path may hold: shapes, texts, and uses of them. Groups and uses of anything else
+// are left out, and opacity and masks of what is held have no effect.
+bool validClipChild(const SvgNode& child, const IdLookup& idLookup)
+{
+    switch (child.kind()) {
+    case SvgNodeKind::path:
+    case SvgNodeKind::rect:
+    case SvgNodeKind::ellipse:
+    case SvgNodeKind::poly:
+    case SvgNodeKind::text:
+        return true;
+    case SvgNodeKind::use: {
+        const std::optional<QString>& id = static_cast<const SvgUse&>(child).childID;
+        const SvgNodePtr target = id ? idLookup.value(*id) : nullptr;
+        return target && target->kind() != SvgNodeKind::use && validClipChild(*target, idLookup);
+    }
+    default:
+        return false;
+    }
+}
+}  // namespace
 
 bool SvgMask::resolveContent(ResolveContext& ctx, const SvgPaint& inherited, const SvgNodeReferrers& referrers)
 {
     if (const auto state = ctx.maskContentResolved.constFind(this); state != ctx.maskContentResolved.constEnd())
         return *state;
     ctx.maskContentResolved.insert(this, false);
+    if (paintIfSet() && paintIfSet()->inClipPath) {
+        std::erase_if(children, [&](const SvgNodePtr& child) { return !validClipChild(*child, ctx.idLookup); });
+        for (const SvgNodePtr& child : children) {
+            auto& held = static_cast<SvgInheritableAttributesNode&>(*child);
+            held.groupAlpha.reset();
+            // A clip path of what is held still clips it; a mask does nothing.
+            const SvgPaint* paint = held.paintIfSet();
+            const SvgNodePtr named = paint && paint->mask ? ctx.idLookup.value(*paint->mask) : nullptr;
+            if (named && named->kind() == SvgNodeKind::mask && !static_cast<SvgMask&>(*named).paint().inClipPath)
+                held.paint().mask.reset();
+        }
+    }
     resolveChildren(ctx, inherited, referrers);
     ctx.maskContentResolved.insert(this, true);
     return true;

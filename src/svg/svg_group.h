@@ -71,6 +71,16 @@ public:
     bool sameContent(const SvgNode& other) const override;
 
     std::optional<QRectF> bufferBounds;
+    // A mask's region as fractions of the masked node's bounding box (maskUnits objectBoundingBox,
+    // the default), or none when bufferBounds holds it in user space.
+    std::optional<QRectF> boxRegion;
+    // The content's coordinates are fractions of that box (maskContentUnits or clipPathUnits
+    // objectBoundingBox).
+    bool contentInBox = false;
+
+    // This mask as the node with the given bounding box uses it: the region and content placed
+    // on the box. Itself when neither depends on the box; none when the box is needed but empty.
+    std::shared_ptr<SvgMask> forBox(const std::optional<QRectF>& box);
 
     // Resolves the content once: where the mask stands or at the first node that names it,
     // whichever comes first. False while the content is still being resolved, that is when the

@@ -216,8 +216,11 @@ SvgNodePtr SvgInheritableAttributesNode::resolveMask(ResolveContext& ctx, const 
             ctx.warn(QStringLiteral("    Ignoring mask that refers to itself."));
         return shared_from_this();
     }
+    std::shared_ptr<SvgMask> placed = mask->forBox(untransformedBounds(SvgTextStyle()));
+    if (!placed)
+        return nullptr;  // a mask on the bounding box of a node that has none hides it
     auto self = std::static_pointer_cast<SvgInheritableAttributesNode>(shared_from_this());
-    auto masked = std::make_shared<SvgMasked>(self, mask);
+    auto masked = std::make_shared<SvgMasked>(self, std::move(placed));
     masked->id = std::exchange(id, std::nullopt);
     masked->idIsExported = std::exchange(idIsExported, false);
 

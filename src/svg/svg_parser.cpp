@@ -669,21 +669,28 @@ void SvgParser::processMask(SvgAttributes& attrs, bool clipPath)
     auto mask = std::make_shared<SvgMask>();
     processId(*mask, attrs);
     processInheritable(*mask, attrs);
+    const auto onBox = [&](const QString& units) { return take(attrs, units) == QStringLiteral("objectBoundingBox"); };
     if (clipPath) {
         mask->paint().inClipPath = true;
-    } else {
+        mask->contentInBox = onBox(QStringLiteral("clippathunits"));
+    } else if (take(attrs, QStringLiteral("maskunits")) == QStringLiteral("userSpaceOnUse")) {
         const std::optional<double> x = getFloat(take(attrs, QStringLiteral("x")), widthPercent());
         const std::optional<double> y = getFloat(take(attrs, QStringLiteral("y")), heightPercent());
         const std::optional<double> w = getFloat(take(attrs, QStringLiteral("width")), widthPercent());
         const std::optional<double> h = getFloat(take(attrs, QStringLiteral("height")), heightPercent());
-        const std::optional<QString> units = take(attrs, QStringLiteral("maskunits"));
-        if (x && y && w && h) {
-            if (units == QStringLiteral("userSpaceOnUse"))
-                mask->bufferBounds = QRectF(*x, *y, std::max(0.0, *w), std::max(0.0, *h));
-            else
-                warn(QStringLiteral("    objectBoundingBox maskUnits unsupported in ") + currTag_.value_or(QString()));
-        }
+        if (x && y && w && h)
+            mask->bufferBounds = QRectF(*x, *y, std::max(0.0, *w), std::max(0.0, *h));
+    } else {
+        // Fractions of the masked node's bounding box ("50%" is a half), by default 10 % around it.
+        const auto fraction = [&](const QString& name, double otherwise) {
+            return getFloat(take(attrs, name), [](double v) { return v / 100; }).value_or(otherwise);
+        };
+        const double x = fraction(QStringLiteral("x"), -0.1), y = fraction(QStringLiteral("y"), -0.1);
+        const double w = fraction(QStringLiteral("width"), 1.2), h = fraction(QStringLiteral("height"), 1.2);
+        mask->boxRegion = QRectF(x, y, std::max(0.0, w), std::max(0.0, h));
     }
+    if (!clipPath)
+        mask->contentInBox = onBox(QStringLiteral("maskcontentunits"));
     warnUnusedAttributes(attrs);
     addChild(mask, true);
 }

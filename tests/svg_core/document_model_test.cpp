@@ -167,7 +167,7 @@ TEST(Resolution, UseOfSymbolFitsItsViewBoxIntoTheUseSizeAndClips)
 TEST(Resolution, TransformAndMaskMakeAGroupAroundTheMaskedNode)
 {
     ParsedSvg svg(svgDoc(QStringLiteral(
-        "<mask id=\"m\"><rect width=\"5\" height=\"5\" fill=\"white\"/></mask>"
+        "<mask id=\"m\" maskUnits=\"userSpaceOnUse\"><rect width=\"5\" height=\"5\" fill=\"white\"/></mask>"
         "<rect id=\"moved\" width=\"10\" height=\"10\" transform=\"translate(5,0)\" opacity=\"0.5\" mask=\"url(#m)\"/>"
         "<rect id=\"plain\" width=\"10\" height=\"10\" mask=\"url(#m)\"/>"),
                          QStringLiteral("width=\"100\" height=\"100\"")), {QRegularExpression(QStringLiteral(".*"))});

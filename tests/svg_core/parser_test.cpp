@@ -303,10 +303,11 @@ TEST(Parser, UseSymbolAndMaskAttributes)
     EXPECT_EQ(use->width, 8);
     EXPECT_EQ(svg.node<SvgUse>(QStringLiteral("v"))->childID, std::nullopt);
     EXPECT_EQ(svg.node<SvgMask>(QStringLiteral("m"))->bufferBounds, QRectF(0, 0, 10, 0));
+    // Without maskUnits the region is of the masked node's bounding box.
     EXPECT_EQ(svg.node<SvgMask>(QStringLiteral("n"))->bufferBounds, std::nullopt);
+    EXPECT_EQ(svg.node<SvgMask>(QStringLiteral("n"))->boxRegion, QRectF(0, 0, 10, 10));
     EXPECT_TRUE(svg.node<SvgMask>(QStringLiteral("c"))->paint().inClipPath);
-    EXPECT_EQ(svg.warnings, QStringList({QStringLiteral("href does not start with \"#\""),
-                                         QStringLiteral("    objectBoundingBox maskUnits unsupported in mask")}));
+    EXPECT_EQ(svg.warnings, QStringList({QStringLiteral("href does not start with \"#\"")}));
 }
 
 TEST(Parser, StylesheetRulesAndComments)

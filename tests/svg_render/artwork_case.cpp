@@ -55,7 +55,7 @@ std::string artworkCaseName(const ::testing::TestParamInfo<ArtworkCase>& info) {
 
 TEST_P(ArtworkMatches, AsABrowserDrawsIt) {
     const ArtworkCase& c = GetParam();
-    const QImage ours = renderSvg(QString::fromStdString(c.svg), c.size);
+    const QImage ours = renderSvgWithPictures(QString::fromStdString(c.svg), c.size);
     for (const ArtworkProbe& p : c.probes) {
         const QRgb got = pixelAt(ours, p.x, p.y).rgba();
         EXPECT_TRUE(near(got, p.expected)) << c.name << " at (" << p.x << ", " << p.y << "): "

@@ -16,6 +16,9 @@ void SIMasked::paint(Canvas& canvas, QRgb currentColor) const {
     }
     const int start = canvas.saveCount();
     canvas.saveLayer(area, LayerPaint());
+    if (maskBounds) {
+        canvas.clipRect(*maskBounds);  // the mask's region: nothing of the content shows outside it
+    }
     canvas.save();
     mask->paint(canvas, currentColor);
     if (usesLuma) {

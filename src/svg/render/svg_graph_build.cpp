@@ -297,6 +297,9 @@ private:
             }
             return false;
         }
+        if (kind == SvgNodeKind::image) {
+            return true;  // a picture's pixels mask by their luminance
+        }
         return kind == SvgNodeKind::masked && canUseLuma(*static_cast<const SvgMasked&>(node).child, paint);
     }
 
