@@ -114,11 +114,12 @@ Item {
             currentIndex: stan.storinka
             onCurrentIndexChanged: if (stan.gotovo) stan.setStorinka(currentIndex)
             // The page the child sees: the one under the carousel's centre, also while a move to
-            // another page is under way.
-            readonly property int vydymaStorinka: {
-                const index = indexAt(contentX + width / 2, 1)
-                return index >= 0 ? index : currentIndex
-            }
+            // another page is under way. Worked out from the position alone (every page is as wide
+            // as the carousel), so that it follows every change of it; a lookup of the delegates
+            // would miss their being laid out again.
+            readonly property int vydymaStorinka: count > 0 && width > 0
+                ? Math.max(0, Math.min(count - 1, Math.round((contentX - originX) / width)))
+                : currentIndex
 
             function pereity(index, duration) {
                 highlightMoveDuration = duration
