@@ -56,12 +56,14 @@ protected:
                                         { stan: 1, zrobleno: 0, zirky: 0, domik: 0, otrymano: 0, usyogo: 0, prychyna: "" },
                                         { stan: 1, zrobleno: 0, zirky: 0, domik: 0, otrymano: 0, usyogo: 0, prychyna: "HTTP 503" },
                                         { stan: 2, zrobleno: 0, zirky: 0, domik: 0, otrymano: 524288, usyogo: 734003, prychyna: "" },
-                                        { stan: 2, zrobleno: 0, zirky: 0, domik: 0, otrymano: 0, usyogo: 0, prychyna: "" }]
+                                        { stan: 2, zrobleno: 0, zirky: 0, domik: 0, otrymano: 0, usyogo: 0, prychyna: "" },
+                                        { stan: 0, zrobleno: 3, zirky: 2, domik: 1, otrymano: 0, usyogo: 0, prychyna: "",
+                                          shyryna: 120, znak: "Тема 12, Завдання 14" }]
                                 Kartka {
                                     required property var modelData
                                     required property int index
-                                    width: 194
-                                    height: 291
+                                    width: modelData.shyryna || 194
+                                    height: width * 1.5
                                     kod: 900 + index
                                     nazva: "Математика. 1 клас. Частина 1"
                                     obkladynka: "image://svg/assets/fon.svg"
@@ -70,7 +72,7 @@ protected:
                                     kilkist: 8
                                     zirky: modelData.zirky
                                     domik: modelData.domik
-                                    znak: "       "
+                                    znak: modelData.znak || "       "
                                     otrymano: modelData.otrymano
                                     usyogo: modelData.usyogo
                                     prychyna: modelData.prychyna
@@ -296,6 +298,28 @@ TEST_F(DostupnistTest, TextsAndIconsStandOutOnEitherTheme) {
         ASSERT_TRUE(chekatyStorinku("ListPage"));
     }
     movaTema().zberegtyTemu(MovaTema::Light);
+}
+
+// A card found by a search that names a task says which, and on a narrow card the words shorten
+// rather than push the stars or the house out of the card.
+TEST_F(DostupnistTest, AFoundCardsSignStaysWithinANarrowCard) {
+    const std::unique_ptr<QObject> vidkryty = vidkryvach();
+    QMetaObject::invokeMethod(vidkryty.get(), "kartky");
+    ASSERT_TRUE(chekatyStorinku("kartky"));
+    QQuickItem* sign = poImeni(poImeni(koren(), "kartka906"), "znak");
+    ASSERT_TRUE(sign);
+    QQuickItem* card = sign->parentItem();
+    while (card && card->objectName() != QLatin1String("kartka906")) card = card->parentItem();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(sign->property("truncated").toBool()) << "the sign fits a narrow card whole?";
+    EXPECT_GT(sign->width(), 0);
+    for (QQuickItem* part : sign->parentItem()->childItems()) {
+        const QRectF room = part->mapRectToItem(card, QRectF(0, 0, part->width(), part->height()));
+        EXPECT_GE(room.left(), -0.5);
+        EXPECT_LE(room.right(), card->width() + 0.5) << "a part of the bottom row sticks out of the card";
+    }
+    obchyslyty("Nav.pop()");
+    ASSERT_TRUE(chekatyStorinku("ListPage"));
 }
 
 // The download on a card says so in words, counts the megabytes as the interface's language

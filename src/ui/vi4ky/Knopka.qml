@@ -18,6 +18,10 @@ Button {
         : highlighted ? Barvy.tekstNa(Material.accentColor) : Material.foreground
 
     icon.color: kolirVmistu
+    // Words as they are written, on every button alike: the style's capitals reached only the
+    // buttons that draw their text through it, and a child who is learning to read knows the
+    // small letters better.
+    font.capitalization: Font.MixedCase
     contentItem: IconLabel {
         spacing: knopka.spacing
         mirrored: knopka.mirrored

@@ -156,8 +156,17 @@ AbstractButton {
             Layout.preferredHeight: 2
             Layout.rightMargin: 6
             Layout.bottomMargin: 1
-            Label { text: kartka.znak; font.pixelSize: 10; Layout.leftMargin: 4 }
-            Item { Layout.fillWidth: true }
+            // The found topic and task share the room left of the stars with the room on their
+            // right, and shorten rather than push the house off a narrow card.
+            Label {
+                objectName: "znak"
+                text: kartka.znak
+                font.pixelSize: 10
+                elide: Text.ElideRight
+                Layout.leftMargin: 4
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+            }
             Repeater {
                 model: 3
                 Image {
@@ -166,7 +175,7 @@ AbstractButton {
                     sourceSize: Qt.size(18, 18)
                 }
             }
-            Item { Layout.fillWidth: true }
+            Item { Layout.fillWidth: true; Layout.preferredWidth: 1 }
             Image {
                 source: ["image://svg/assets/domikPusto.svg", "image://svg/assets/domik.svg", "image://svg/assets/domikGreen.svg"][kartka.domik]
                 sourceSize: Qt.size(24, 24)
