@@ -2,6 +2,7 @@
 #include "zapusk.h"
 
 #include "dani/books_repository.h"
+#include "dani/istoriya.h"
 #include "dani/pakety.h"
 #include "dani/rezultaty.h"
 #include "dani/shov.h"
@@ -153,6 +154,8 @@ std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {
     setBooksRepository(&repository);
     static ResultsMap results = repository.daiRezultaty();
     setStore(&results);
+    static Istoriya history(sejf);
+    setIstoriya(&history);
     // What an install, update or deletion cut short left below the packages folder.
     prybratyPerervane(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
 

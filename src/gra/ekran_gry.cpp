@@ -39,11 +39,16 @@ EkranGry::EkranGry(Zovnishnye z, QObject* parent) : QObject(parent), zovnishnye(
     if (!zovnishnye.shablony) zovnishnye.shablony = stvorytyShablon;
     if (!zovnishnye.vidhukDostupnyi) zovnishnye.vidhukDostupnyi = vidhukMozhlyvyi;
     if (!zovnishnye.zapytatyVidhuk) zovnishnye.zapytatyVidhuk = zapytatyVidhuk;
+    if (!zovnishnye.zapysatyIstoriyu)
+        zovnishnye.zapysatyIstoriyu = [](const ZapysIstorii& zapys) {
+            if (Istoriya* history = istoriya()) history->dodaty(zapys);
+        };
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &EkranGry::zminaStanuProhramy);
 }
 
-EkranGry::~EkranGry() = default;
+// Closing the screen leaves the task played unfinished.
+EkranGry::~EkranGry() { zavershytyZapys(std::nullopt); }
 
 void EkranGry::vidkryty(QVariantMap konfig, QString m, QString title, int startTask, std::vector<Zavdannya> zadachi) {
     konfig_ = std::move(konfig);
@@ -81,7 +86,9 @@ bool EkranGry::vidkrytyTemu(const QVariantMap& konfig, const QString& m, int top
             return false;
         }
         const Tema& tema = topics[size_t(topicIndex)];
-        vidkryty(konfig, m, tema.nomerText() + QStringLiteral(". ") + tema.title(), startTask, tema.tasks());
+        QVariantMap withTopic = konfig;
+        withTopic.insert(QStringLiteral("tema"), topicIndex);
+        vidkryty(withTopic, m, tema.nomerText() + QStringLiteral(". ") + tema.title(), startTask, tema.tasks());
         return true;
     } catch (const OpysError& e) {
         qWarning() << "EkranGry:" << e.message();
@@ -94,8 +101,10 @@ int EkranGry::kod() const {
 }
 
 void EkranGry::dali() {
+    zavershytyZapys(std::nullopt);
     ++idx_;
     mistakes_ = 0;
+    hints_ = 0;
     if (idx_ >= int(tasks.size())) {
         idx_ = 0;
         vNaratsiyu([](Progravach& p) { p.stop(); });
@@ -111,6 +120,9 @@ void EkranGry::dali() {
         vybrani = vyberyVarianty(task, zovnishnye.vypadok);
         indeks = vybrani.indeks;
         konfig_.insert(QStringLiteral("task_helper_coordinates"), QPointF(64, 614));
+        zapysNalezhyt_ = true;
+        hralyMs_ = 0;
+        hraie_.start();
         emit zadachaZminylasya();
         pokaz_variantu();
     } catch (const OpysError& e) {
@@ -120,11 +132,13 @@ void EkranGry::dali() {
 }
 
 void EkranGry::povtory() {
+    zavershytyZapys(std::nullopt);
     --idx_;
     dali();
 }
 
 void EkranGry::vybratyZadachu(int position) {
+    zavershytyZapys(std::nullopt);
     vNaratsiyu([](Progravach& p) { p.stop(); });
     idx_ = position - 1;
     dali();
@@ -208,6 +222,7 @@ void EkranGry::perevirka_pravylno(const QString& id, const Pole* pole) {
 
 void EkranGry::perevirka_pomylka(const std::optional<QString>& id, const Pole* pole, bool pomi4nyk) {
     zapyshy(pomi4nyk ? std::optional<QString>(QStringLiteral("'helper'")) : id, pole);
+    if (pomi4nyk) ++hints_;
     if (!pomi4nyk) {
         efekt(QStringLiteral("igry/bad.mp3"));
         animacia(QStringLiteral("bad"));
@@ -239,6 +254,7 @@ void EkranGry::perevirka_gotovo(const std::optional<QString>& id, const Pole* po
 void EkranGry::zarakhuvatyZavershennya() {
     const int taskId = int(zadacha().id());
     const int kept = zavershyZavdannya(kod(), taskId, mistakes_, trials_);
+    zavershytyZapys(ocinkaZaPomylky(mistakes_));
     ++trials_;
     efekt(QStringLiteral("igry/happy.mp3"));
     setMenuMark(kept);
@@ -248,6 +264,27 @@ void EkranGry::zarakhuvatyZavershennya() {
     opcii().setInt(QLatin1String(opcii_keys::z), finished);
     if (finished == 30 && zovnishnye.vidhukDostupnyi()) zovnishnye.zapytatyVidhuk();
     animacia(QStringLiteral("happy"));
+}
+
+void EkranGry::zavershytyZapys(std::optional<int> ocinka) {
+    if (!zapysNalezhyt_ || tasks.empty()) return;
+    zapysNalezhyt_ = false;
+    if (hraie_.isValid()) hralyMs_ += hraie_.elapsed();
+    hraie_.invalidate();
+    ZapysIstorii zapys;
+    zapys.chas = QDateTime::currentDateTimeUtc();
+    zapys.kod = kod();
+    zapys.tema = konfig_.value(QStringLiteral("tema")).toInt();
+    try {
+        zapys.zavdannya = int(zadacha().id());
+    } catch (const OpysError&) {
+        return;
+    }
+    zapys.ocinka = ocinka;
+    zapys.pomylky = mistakes_;
+    zapys.pidkazky = hints_;
+    zapys.sekundy = int((hralyMs_ + 500) / 1000);
+    zovnishnye.zapysatyIstoriyu(zapys);
 }
 
 void EkranGry::zapyshy(const std::optional<QString>& hit, const Pole* pole) {
@@ -311,12 +348,20 @@ void EkranGry::peremknutyMenu() {
 }
 
 void EkranGry::nazad() {
+    zavershytyZapys(std::nullopt);
     vNaratsiyu([](Progravach& p) { p.stop(); });
     efekt(QStringLiteral("igry/vyhod_ukr.mp3"));
     emit zakryty(QVariant());
 }
 
 void EkranGry::zminaStanuProhramy(Qt::ApplicationState state) {
+    // Only the time in front of the child counts as played.
+    if (state != Qt::ApplicationActive && hraie_.isValid()) {
+        hralyMs_ += hraie_.elapsed();
+        hraie_.invalidate();
+    } else if (state == Qt::ApplicationActive && zapysNalezhyt_ && !hraie_.isValid()) {
+        hraie_.start();
+    }
     if (state != Qt::ApplicationActive && menuMark_ < 0) peremknutyMenu();
 }
 

@@ -7,6 +7,9 @@
 #include "shablon.h"
 #include "vybir_variantiv.h"
 
+#include "dani/istoriya.h"
+
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointF>
 #include <QVariantList>
@@ -36,6 +39,8 @@ public:
         std::function<void()> zapytatyVidhuk;      // request it (the platform's)
         // Makes the template logic for a template name (stvorytyShablon unless replaced).
         std::function<std::unique_ptr<Shablon>(const QString& name, Perevirky perevirky)> shablony;
+        // Keeps the record of a task that ended (the device's history unless replaced).
+        std::function<void(const ZapysIstorii&)> zapysatyIstoriyu;
     };
 
     explicit EkranGry(QObject* parent = nullptr);
@@ -113,6 +118,9 @@ private:
     int kod() const;
     const Zavdannya& zadacha() const { return tasks.at(size_t(idx_)); }
     void zarakhuvatyZavershennya();
+    // The task now played ended: its record goes to the history, once (none for a task that
+    // could not be shown).
+    void zavershytyZapys(std::optional<int> ocinka);
     // The task or scene cannot be shown: the reason goes to the log and onto the stage.
     void nePokazano(const QString& why);
 
@@ -127,6 +135,11 @@ private:
     VybraniVarianty vybrani;
     int trials_ = 0;
     int mistakes_ = 0;
+    int hints_ = 0;
+    // The task played that has no record yet, and the time it has been in front of the child.
+    bool zapysNalezhyt_ = false;
+    QElapsedTimer hraie_;
+    qint64 hralyMs_ = 0;
     int menuMark_ = 1;
     QString helperFrame_ = QStringLiteral("bad,0");
     std::optional<QString> narrationPath_;

@@ -121,23 +121,18 @@ void EncryptedStore::load() {
     }
     const QByteArray sealed = file.readAll();
     file.close();
-    constexpr qsizetype header = magicSize + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
-    constexpr qsizetype tag = crypto_aead_xchacha20poly1305_ietf_ABYTES;
-    if (sealed.size() < header + tag || !sealed.startsWith(QByteArray(magic, magicSize))) {
+    const QByteArrayView tag(magic, magicSize);
+    if (!sealed.startsWith(tag)) {
         keepAside(dataPath(), "is not a store file");
         return;
     }
-    std::string plain(std::size_t(sealed.size() - header - tag), '\0');
-    unsigned long long plainSize = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(sealed.constData());
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char*>(plain.data()), &plainSize, nullptr, bytes + header,
-            static_cast<unsigned long long>(sealed.size() - header), reinterpret_cast<const unsigned char*>(magic),
-            magicSize, bytes + magicSize, key.data()) != 0) {
+    std::optional<QByteArray> opened = open(QByteArrayView(sealed).sliced(magicSize), tag);
+    if (!opened) {
         keepAside(dataPath(), "fails authentication");
         return;
     }
-    plain.resize(plainSize);
+    std::string plain = opened->toStdString();
+    sodium_memzero(opened->data(), size_t(opened->size()));
     ordered_json parsed = ordered_json::parse(plain, nullptr, false);
     sodium_memzero(plain.data(), plain.size());
     if (!parsed.is_object()) {
@@ -150,18 +145,8 @@ void EncryptedStore::load() {
 bool EncryptedStore::save() {
     if (!keyReady) return false;
     std::string plain = values.dump();
-    QByteArray sealed(magicSize + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + qsizetype(plain.size())
-                          + crypto_aead_xchacha20poly1305_ietf_ABYTES,
-                      Qt::Uninitialized);
-    auto* out = reinterpret_cast<unsigned char*>(sealed.data());
-    std::copy(magic, magic + magicSize, out);
-    unsigned char* nonce = out + magicSize;
-    randombytes_buf(nonce, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
-    unsigned long long sealedSize = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(
-        nonce + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, &sealedSize,
-        reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
-        reinterpret_cast<const unsigned char*>(magic), magicSize, nullptr, nonce, key.data());
+    const QByteArrayView tag(magic, magicSize);
+    const QByteArray sealed = tag.toByteArray() + seal(QByteArrayView(plain), tag);
     sodium_memzero(plain.data(), plain.size());
 
     QSaveFile file(dataPath());
@@ -171,6 +156,38 @@ bool EncryptedStore::save() {
     }
     QFile::setPermissions(dataPath(), ownerOnly);
     return true;
+}
+
+QByteArray EncryptedStore::seal(QByteArrayView plain, QByteArrayView tag) const {
+    if (!keyReady) return {};
+    constexpr qsizetype nonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+    QByteArray sealed(nonceSize + plain.size() + qsizetype(crypto_aead_xchacha20poly1305_ietf_ABYTES), Qt::Uninitialized);
+    auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
+    randombytes_buf(nonce, nonceSize);
+    unsigned long long sealedSize = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + nonceSize, &sealedSize,
+                                               reinterpret_cast<const unsigned char*>(plain.data()),
+                                               static_cast<unsigned long long>(plain.size()),
+                                               reinterpret_cast<const unsigned char*>(tag.data()),
+                                               static_cast<unsigned long long>(tag.size()), nullptr, nonce, key.data());
+    return sealed;
+}
+
+std::optional<QByteArray> EncryptedStore::open(QByteArrayView sealed, QByteArrayView tag) const {
+    constexpr qsizetype nonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+    constexpr qsizetype tagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+    if (!keyReady || sealed.size() < nonceSize + tagSize) return std::nullopt;
+    QByteArray plain(sealed.size() - nonceSize - tagSize, Qt::Uninitialized);
+    unsigned long long plainSize = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(sealed.data());
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &plainSize, nullptr,
+                                                   bytes + nonceSize,
+                                                   static_cast<unsigned long long>(sealed.size() - nonceSize),
+                                                   reinterpret_cast<const unsigned char*>(tag.data()),
+                                                   static_cast<unsigned long long>(tag.size()), bytes, key.data()) != 0)
+        return std::nullopt;
+    plain.resize(qsizetype(plainSize));
+    return plain;
 }
 
 std::optional<QString> EncryptedStore::read(const QString& name) const {

@@ -24,6 +24,16 @@ public:
     bool deleteAll();
     QStringList keys() const;
 
+    // `plain` sealed with the store's key for a file of its own beside the store, `tag` (the
+    // file's format tag) authenticated with it: a fresh nonce, then the ciphertext and its tag.
+    // Empty when the store has no key.
+    QByteArray seal(QByteArrayView plain, QByteArrayView tag) const;
+    // What `seal` sealed with this key and `tag`; none for anything else.
+    std::optional<QByteArray> open(QByteArrayView sealed, QByteArrayView tag) const;
+
+    // Moves a file of the folder that cannot be used aside (never overwritten) and logs it once.
+    void keepAside(const QString& path, const char* reason) const;
+
     QString dataPath() const;
     QString keyPath() const;
     // The folder the application uses: the user's data folder.
@@ -33,7 +43,6 @@ private:
     bool loadKey();
     void load();
     bool save();
-    void keepAside(const QString& path, const char* reason) const;
 
     QString folder;
     std::array<unsigned char, 32> key{};

@@ -43,6 +43,18 @@ protected:
             Device device(folder.path(), "http://127.0.0.1:9");
             for (const QString& name : QDir(folder.path() + "/sejf").entryList(QDir::Files))
                 EXPECT_FALSE(name.contains("damaged")) << "the results were kept aside as unreadable: " << name.toStdString();
+            // The history: whole records of rounds in their order, up to one of the rounds that
+            // may be the last (a round cut short before its record leaves a gap).
+            Istoriya history(device.sejf, killrounds::history);
+            const QList<ZapysIstorii>& records = history.zapysy();
+            if (r.finished > 0) {
+                ASSERT_FALSE(records.isEmpty()) << "the history is gone";
+                EXPECT_TRUE(r.holds(records.last().zavdannya)) << "history ends at round " << records.last().zavdannya;
+            }
+            for (qsizetype i = 0; i < records.size(); ++i) {
+                EXPECT_EQ(records[i], killrounds::zapys(records[i].zavdannya)) << "history record " << i << " is torn";
+                if (i > 0) EXPECT_GT(records[i].zavdannya, records[i - 1].zavdannya) << "history record " << i;
+            }
             qint64 previous = r.begun;
             for (int task = 1; task <= killrounds::tasks; ++task) {
                 const qint64 n = device.results.value(klyu4(killrounds::kod, task)).value_or("0").toLongLong();

@@ -62,7 +62,8 @@ Item {
             return
         }
         Nav.push(gra, {
-            ekranGryUI: stan.ekranGryUI,
+            // The topic goes with it into the history of played tasks.
+            ekranGryUI: Object.assign({ tema: tema }, stan.ekranGryUI),
             teka: stan.teka,
             nazva: stan.nazvaDlyaGry(tema),
             startovyi: zavdannya,
