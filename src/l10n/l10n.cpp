@@ -98,6 +98,23 @@ constexpr Row table[] = {
     {"answerUnreadable", "The server's answer could not be read. Please try again later.",
      "Не вдалося розібрати відповідь сервера. Спробуйте ще раз пізніше."},
     {"pageMissing", "There is no such page here.", "Такої сторінки тут немає."},
+    // The progress page.
+    {"progress", "Progress", "Успіхи"},
+    {"progressNone", "No collection is installed yet.", "Ще не встановлено жодного збірника."},
+    {"tasksDoneOf", "Tasks done: %1 of %2", "Виконано завдань: %1 з %2"},
+    {"starsOf", "Stars: %1 of %2", "Зірок: %1 з %2"},
+    {"homeworkOf", "Homework: %1 of %2", "Домашніх завдань: %1 з %2"},
+    {"whereToHelp", "Where to help", "Де допомогти"},
+    {"whereToHelpNone", "No mistakes so far.", "Поки що без помилок."},
+    {"mistakesHints", "mistakes: %1, hints: %2", "помилок: %1, підказок: %2"},
+    {"mistakesInAll", "mistakes in all: %1", "усього помилок: %1"},
+    {"notPlayedYet", "not played yet", "ще не грали"},
+    {"lastDays", "The last 30 days", "Останні 30 днів"},
+    {"tasksFinished", "Tasks finished", "Виконано завдань"},
+    {"starsEarned", "Stars earned", "Зароблено зірок"},
+    {"minutesPlayed", "Minutes played", "Хвилин гри"},
+    {"day", "Day", "День"},
+    {"noPlayInDays", "No task was played in these days.", "У ці дні завдань не грали."},
 };
 }  // namespace
 

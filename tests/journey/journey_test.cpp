@@ -26,6 +26,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QUrlQuery>
@@ -135,6 +136,12 @@ protected:
     }
 
     QQuickItem* kartka(int kod) { return ruky.item("kartka" + QString::number(kod)); }
+
+    // One finished run of a task: its topic's index, its number in the topic (from 1), the mark
+    // and the mistakes and hints of the run.
+    struct Zig {
+        int tema = 0, zadacha = 0, ocinka = 0, pomylky = 0, pidkazky = 0;
+    };
     int vlastyvist(QObject* object, const char* name) { return object ? object->property(name).toInt() : -1; }
 
     // Waits for the catalogue card, taps it and waits until its collection is installed.
@@ -382,6 +389,93 @@ protected:
         doKatalogu();
     }
 
+    QString tekst(const char* key) const { return app->texty().value(QLatin1String(key)).toString(); }
+
+    // From the catalogue to the progress page through the profile, where collection 101's figures,
+    // its tasks' best runs, where to help and today in the chart and its table are checked against
+    // `runs` (every run of the collection played, all of them today); then back to the catalogue.
+    // `temy` are the topics as the topics screen has them.
+    void pereviryPostup(const std::vector<Zig>& runs, int zavdan, const QVariantList& temy) {
+        ruky.natysnuty(ruky.chekatyNa("profile"));
+        QQuickItem* profile = ruky.chekatyNa("SignInDemo");
+        ASSERT_TRUE(profile);
+        ruky.natysnuty(ruky.chekatyNa("postup", kroku, profile));
+        QQuickItem* page = ruky.chekatyNa("EkranPostupu");
+        ASSERT_TRUE(page);
+        QQuickItem* collection = ruky.chekatyNa("zbirnyk101", kroku, page);
+        ASSERT_TRUE(collection);
+        znimok("postup");
+
+        using Zadacha = std::pair<int, int>;
+        std::map<Zadacha, Zig> best;
+        std::map<Zadacha, int> mistakes;
+        int stars = 0;
+        for (const Zig& run : runs) {
+            const Zadacha key{run.tema, run.zadacha};
+            mistakes[key] += run.pomylky;
+            stars += run.ocinka - 1;
+            const auto it = best.find(key);
+            if (it == best.end() || run.ocinka > it->second.ocinka
+                || (run.ocinka == it->second.ocinka && run.pomylky < it->second.pomylky))
+                best[key] = run;
+        }
+        int bestStars = 0;
+        for (const auto& [key, run] : best) bestStars += run.ocinka - 1;
+
+        const QString figures = ruky.item("tsyfry", collection)->property("text").toString();
+        EXPECT_TRUE(figures.startsWith(tekst("tasksDoneOf").arg(zavdan).arg(zavdan) + " · "
+                                       + tekst("starsOf").arg(bestStars).arg(3 * zavdan)))
+            << figures.toStdString();
+        for (const auto& [key, run] : best) {
+            QQuickItem* line = ruky.item(QStringLiteral("zavdannya%1_%2").arg(key.first).arg(key.second), page);
+            ASSERT_TRUE(line) << "no line for topic " << key.first << " task " << key.second;
+            const QString text = line->property("text").toString();
+            EXPECT_TRUE(text.endsWith("(" + tekst("mistakesHints").arg(run.pomylky).arg(run.pidkazky) + ")"))
+                << text.toStdString();
+        }
+
+        // Where to help: the tasks with mistakes, the most first, in the tasks' order among equals.
+        std::vector<std::pair<Zadacha, int>> help;
+        for (const auto& [key, count] : mistakes)
+            if (count > 0) help.emplace_back(key, count);
+        std::stable_sort(help.begin(), help.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        ASSERT_FALSE(help.empty()) << "the journey made a mistake and asked for a hint";
+        for (size_t i = 0; i < help.size(); ++i) {
+            QQuickItem* line = ruky.item("dopomoga" + QString::number(i), page);
+            ASSERT_TRUE(line) << "where to help lacks row " << i;
+            const QString text = line->property("text").toString();
+            const auto& [key, count] = help[i];
+            EXPECT_TRUE(text.startsWith(tekst("topicNumber").arg(temy[key.first].toMap()["nomer"].toString()) + ", "))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(" " + QString::number(key.second) + ": ")) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(tekst("mistakesInAll").arg(count))) << text.toStdString();
+        }
+        EXPECT_EQ(ruky.item("dopomoga" + QString::number(help.size()), page), nullptr);
+
+        // Today in the chart and in its table.
+        const QDate today = QDate::currentDate();
+        const QString svg = ruky.znaity("postupStan")->property("grafikSvg").toString();
+        auto point = [&](const QString& series) {
+            const QRegularExpression bar("<rect id=\"" + series + "-" + today.toString(Qt::ISODate) + "\"[^>]*data-value=\"(\\d+)\"");
+            const QRegularExpressionMatch match = bar.match(svg);
+            return match.hasMatch() ? match.captured(1).toInt() : -1;
+        };
+        EXPECT_EQ(point("zavdannya"), int(runs.size()));
+        EXPECT_EQ(point("zirky"), stars);
+        bool row = false;
+        for (int i = 0; QQuickItem* day = ruky.item(QStringLiteral("den%1_0").arg(i), page); ++i) {
+            if (day->property("text").toString() != today.toString(QStringLiteral("dd.MM"))) continue;
+            row = true;
+            EXPECT_EQ(ruky.item(QStringLiteral("den%1_1").arg(i), page)->property("text").toInt(), int(runs.size()));
+            EXPECT_EQ(ruky.item(QStringLiteral("den%1_2").arg(i), page)->property("text").toInt(), stars);
+        }
+        EXPECT_TRUE(row) << "the table has no row for today";
+
+        ruky.natysnuty(ruky.chekatyNa("nazad", kroku, page));
+        ruky.natysnuty(ruky.chekatyNa("nazad", kroku, ruky.chekatyNa("SignInDemo")));
+        ASSERT_TRUE(ruky.zniklo("SignInDemo"));
+    }
+
     // Types the demo login and `password` into the sign-in form and sends it.
     void uviity(QQuickItem* form, const QString& password) {
         const std::pair<const char*, QString> fields[] = {{"login", demoLogin}, {"password", password}};
@@ -536,6 +630,7 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
     startZadachu(0);
     int played = 0;
     bool mistakeMade = false, hintAsked = false, repeated = false;
+    std::vector<Zig> runs;
     for (int topic = 0; topic < topics; ++topic) {
         const int tasks = stan->property("temy").toList()[topic].toMap()["kartky"].toList().size();
         for (int task = 0; task < tasks; ++task) {
@@ -543,13 +638,15 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
             ASSERT_TRUE(ruky.chekaty([&] { return (g = gra()) && g->idx() == task && g->shablon(); }, 60000))
                 << "topic " << topic << " task " << task << " did not open";
             if (!mistakeMade) mistakeMade = pomylytysya();
-            if (!hintAsked && qobject_cast<VybirPravilno*>(scena().shablon)) {
+            const bool hintHere = !hintAsked && qobject_cast<VybirPravilno*>(scena().shablon);
+            if (hintHere) {
                 poprosytyPidkazku();
                 hintAsked = true;
             }
             znimok(QStringLiteral("zavdannya-%1-%2").arg(topic + 1).arg(task + 1));
             const bool grouped = g->variants().size() > 1 && g->variants().front().variantNumber().contains(u'.');
             const int mark = zigraty();
+            runs.push_back({topic, task + 1, std::abs(mark), g->mistakes(), hintHere ? 1 : 0});
             znimok(QStringLiteral("menu-%1-%2").arg(topic + 1).arg(task + 1));
             if (grouped) EXPECT_EQ(g->indeksVarianta(), int(g->variants().size()) - 1) << "a grouped task ended early";
             ++played;
@@ -559,7 +656,7 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
                 const int trials = g->trials();
                 ruky.natysnuty(ruky.chekatyNa("button_repeat", kroku, ekranGry()));
                 ASSERT_TRUE(ruky.chekaty([&] { return g->menuMark() < 0 && g->trials() == trials; }));
-                zigraty();
+                runs.push_back({topic, task + 1, std::abs(zigraty()), g->mistakes(), 0});
             }
             if (topic == topics - 1 && task == tasks - 1) naTemy();
             else ruky.natysnuty(ruky.chekatyNa("button_next", kroku, ekranGry()));
@@ -579,6 +676,7 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
     ASSERT_TRUE(ruky.chekaty([&] { return ruky.item("EkranTem") != nullptr; }));
     EXPECT_EQ(ruky.item("karusel")->property("currentIndex").toInt(), topics - 1);
     EXPECT_NE(ikonkaKartky(0, 1), ikonkaBezOcinky) << "a played task's card shows its mark";
+    const QVariantList temy = stan->property("temy").toList();
     doKatalogu();
     QQuickItem* card = ruky.chekatyNa("kartka101");
     ASSERT_TRUE(card);
@@ -590,6 +688,10 @@ TEST_F(Journey, AGuestSignsInInstallsAndPlaysEveryTask) {
     const auto marks = ocinkySluzhby();
     for (int task = 2; task <= zavdan101; ++task)
         EXPECT_GE(marks.count({101, task}) ? marks.at({101, task}) : 0, 2) << "task " << task;
+
+    // A parent sees on the progress page what the child played.
+    pereviryPostup(runs, zavdan101, temy);
+    if (HasFatalFailure()) return;
 
     // The English collection's fill-and-check in move mode.
     skasuvatyVstanovlennya(103);

@@ -100,6 +100,14 @@ Page {
                 }
             }
             KnopkaZIkonkoyu {
+                objectName: "postup"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 320
+                ikonka: "e26b"  // bar_chart
+                text: T.progress
+                onClicked: Nav.push(Qt.createComponent("../postup/EkranPostupu.qml"), {}, null)
+            }
+            KnopkaZIkonkoyu {
                 objectName: "settings"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 320
