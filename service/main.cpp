@@ -157,7 +157,7 @@ int serve(const ServerOptions& options) {
   // for their handshake to be retried. Listening again on the same socket raises the backlog.
   if (listeningSocket >= 0) ::listen(listeningSocket, SOMAXCONN);
   const std::string publicUrl = options.publicUrl.empty() ? derivedPublicUrl(options, port, tls) : options.publicUrl;
-  WebService service(db, data, publicUrl, std::cerr, options.packageRate, options.signInLimits);
+  WebService service(db, data, publicUrl, std::cerr, options.packageRate, options.signInLimits, options.fronts);
   service.install(*server);
   std::atomic<bool> stopping{false};
   stopOnSignals(*server, listeningSocket, tls, stopping);

@@ -42,7 +42,7 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
       }
     } else if (arg == "--data" || arg == "--public-url" || arg == "--tls-cert" || arg == "--tls-key" ||
                arg == "--demo-content" || arg == "--threads" || arg == "--turns" || arg == "--package-rate" ||
-               arg == "--sign-in-limit" || arg == "--database") {
+               arg == "--sign-in-limit" || arg == "--database" || arg == "--front") {
       const std::string* v = value();
       if (!v) return std::nullopt;
       if (arg == "--data") options.data = *v;
@@ -54,6 +54,7 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         options.databaseUrl = *v;
       }
       else if (arg == "--public-url") options.publicUrl = *v;
+      else if (arg == "--front") options.fronts.push_back(*v);
       else if (arg == "--tls-cert") options.tlsCert = *v;
       else if (arg == "--tls-key") options.tlsKey = *v;
       else if (arg == "--demo-content") options.demoContent = *v;
@@ -99,7 +100,7 @@ std::string serverUsage() {
          "                        [--public-url URL]\n"
          "                        [--tls-cert FILE --tls-key FILE] [--threads N] [--turns N]\n"
          "                        [--demo] [--demo-content DIR] [--package-rate BYTES_PER_SECOND]\n"
-         "                        [--sign-in-limit FAILURES]\n"
+         "                        [--sign-in-limit FAILURES] [--front ADDRESS]...\n"
          "       brinzola-service admin --data DIR [--database URL] COMMAND ...   (brinzola-service admin --help)\n";
 }
 

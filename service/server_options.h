@@ -34,6 +34,8 @@ struct ServerOptions {
   // show a slow network's download.
   std::int64_t packageRate = 0;
   SignInLimitSettings signInLimits;
+  // Addresses of fronts (nginx) whose requests name their client in X-Forwarded-For.
+  std::vector<std::string> fronts;
 };
 
 // Parses the server's arguments (without the program name); the error text is set on failure.

@@ -8,6 +8,7 @@
 #include "url_form.h"
 #include "web_pages.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -93,8 +94,9 @@ std::string loggablePath(const std::string& path) {
 }  // namespace
 
 WebService::WebService(Database& db, DataFolder data, std::string publicUrl, std::ostream& log,
-                       std::int64_t packageRate, SignInLimitSettings limits)
-    : db(db), data(std::move(data)), publicUrl(std::move(publicUrl)), packageRate(packageRate), signInLimits(limits),
+                       std::int64_t packageRate, SignInLimitSettings limits, std::vector<std::string> fronts)
+    : db(db), data(std::move(data)), publicUrl(std::move(publicUrl)), packageRate(packageRate),
+      fronts(std::move(fronts)), signInLimits(limits),
       marksWork(2 * std::max(1u, std::thread::hardware_concurrency())), log(log) {}
 
 void WebService::install(httplib::Server& server) {
@@ -252,7 +254,7 @@ void WebService::catalogue(const httplib::Request& req, httplib::Response& res) 
   const std::string os = req.get_param_value("os");
   const std::string login = normalizeLogin(req.get_param_value("login"));
   const CallerRecords records = readCaller({login, deviceKey});
-  const Caller caller = authenticate(login, records.account, req.get_param_value("pass"), req.remote_addr);
+  const Caller caller = authenticate(login, records.account, req.get_param_value("pass"), clientAddress(req));
 
   // A built catalogue is kept until the version moves on; a new one is read from one snapshot
   // without the write lock, by one request of the account while the others wait for it. The device
@@ -310,7 +312,7 @@ std::optional<WebService::MarksRequest> WebService::readMarksRequest(const httpl
   request.device = std::move(records.device);
   request.resultsVersion = records.resultsVersion;
   request.catalogueVersion = records.catalogueVersion;
-  const Caller caller = authenticate(login, records.account, req.get_param_value("pass"), req.remote_addr);
+  const Caller caller = authenticate(login, records.account, req.get_param_value("pass"), clientAddress(req));
   if (caller.throttled) return fail(429, kTooManySignIns);
   if (caller.refused) return fail(403, "1");
   if (!caller.account && request.deviceKey.empty()) return fail(400, "A guest needs a device key (\"imei\")");
@@ -432,6 +434,19 @@ void WebService::registration(const httplib::Request& req, httplib::Response& re
   sendHtml(res, 201, registeredPage(login));
 }
 
+std::string WebService::clientAddress(const httplib::Request& req) const {
+  if (std::find(fronts.begin(), fronts.end(), req.remote_addr) == fronts.end()) return req.remote_addr;
+  // The front appends the address it saw to whatever the client sent: only the last one is known.
+  const std::string forwarded = req.get_header_value("X-Forwarded-For");
+  const auto start = forwarded.find_last_of(',');
+  std::string last = forwarded.substr(start == std::string::npos ? 0 : start + 1);
+  last.erase(0, last.find_first_not_of(' '));
+  last.erase(last.find_last_not_of(' ') + 1);
+  unsigned char parsed[sizeof(in6_addr)];
+  if (inet_pton(AF_INET, last.c_str(), parsed) == 1 || inet_pton(AF_INET6, last.c_str(), parsed) == 1) return last;
+  return req.remote_addr;
+}
+
 void WebService::logRequest(const httplib::Request& req, const httplib::Response& res) {
   const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart);
   const std::time_t now = std::time(nullptr);
@@ -441,7 +456,7 @@ void WebService::logRequest(const httplib::Request& req, const httplib::Response
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
   char millis[32];
   std::snprintf(millis, sizeof millis, "%.2fms", elapsed.count());
-  const std::string line = std::string(stamp) + ' ' + req.remote_addr + ' ' + req.method + ' ' +
+  const std::string line = std::string(stamp) + ' ' + clientAddress(req) + ' ' + req.method + ' ' +
                            loggablePath(req.path) + ' ' + std::to_string(res.status) + ' ' +
                            (res.body.empty() && res.has_header("Content-Length") ? res.get_header_value("Content-Length")
                                                                                  : std::to_string(res.body.size())) +

@@ -34,8 +34,10 @@ namespace brinzola::service {
 class WebService {
  public:
   // `packageRate` bytes a second at most for package downloads; 0 for no limit.
+  // Requests from one of the `fronts` addresses are a front's: their client is the last address of
+  // X-Forwarded-For, the one the front itself saw.
   WebService(Database& db, DataFolder data, std::string publicUrl, std::ostream& log, std::int64_t packageRate = 0,
-             SignInLimitSettings signInLimits = {});
+             SignInLimitSettings signInLimits = {}, std::vector<std::string> fronts = {});
   void install(httplib::Server& server);
   // Paths whose answers may stream for minutes (package downloads).
   static std::vector<std::string> longRequestPrefixes() { return {"/packages/"}; }
@@ -80,6 +82,8 @@ class WebService {
   // The account whose link this is: its "login" and "pass_hash" check out.
   std::optional<Account> linkAccount(const httplib::Request& req, Transaction& tx);
   std::optional<Visitor> visitor(const httplib::Request& req);
+  // The address the sign-in limits count and the log shows.
+  std::string clientAddress(const httplib::Request& req) const;
 
   void catalogue(const httplib::Request& req, httplib::Response& res);
   void check(const httplib::Request& req, httplib::Response& res);
@@ -97,6 +101,7 @@ class WebService {
   DataFolder data;
   std::string publicUrl;
   std::int64_t packageRate;
+  std::vector<std::string> fronts;
   // The caller records of requests to a remote store.
   JoinedReads<CallerKey, CallerRecords> callers{
       [this](const std::vector<CallerKey>& keys) { return readCallerRecords(db, keys); }};

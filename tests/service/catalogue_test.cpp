@@ -89,6 +89,34 @@ TEST_F(ServiceTest, RepeatedFailedSignInsAreRefusedUncheckedForAWhile) {
   EXPECT_NE(catalogue("someone-new@brinzola.local", "x"), (json{{"PRIZNAK", "1"}}));
 }
 
+// Behind a front every request comes from the front's address: the sign-in limits then count the
+// client's address that the front adds to X-Forwarded-For (the last one: a client may send its own),
+// and only for requests that come from an address named a front.
+TEST_F(ServiceTest, BehindAFrontTheSignInLimitsCountTheClientsAddress) {
+  const auto catalogueFrom = [this](const std::string& forwardedFor, const std::string& login) {
+    const auto res = service->client().Get(
+        "/bookreader/get-books/", {{"login", login}, {"pass", "x"}, {"imei", "dev-1"}, {"os", "w"}},
+        {{"X-Forwarded-For", forwardedFor}});
+    return res ? json::parse(res->body) : json();
+  };
+  struct Case {
+    std::string front;
+    bool othersHeld;  // whether a client the limit did not reach is held with the one it did
+    std::string logged;  // the address the log shows for the other client
+  };
+  for (const auto& [front, othersHeld, logged] :
+       {Case{"127.0.0.1", false, "198.51.100.8"}, Case{"192.0.2.1", true, "127.0.0.1"}}) {
+    restartService({"--sign-in-limit", "1", "--front", front});
+    // Five failures (the address's limit) from one client, which names a different address itself.
+    for (int i = 0; i < 5; ++i)
+      catalogueFrom("203.0.113.9, 198.51.100.7", "nobody" + std::to_string(i) + "@brinzola.local");
+    EXPECT_NE(catalogueFrom("198.51.100.7", "new@brinzola.local"), (json{{"PRIZNAK", "1"}})) << front;
+    EXPECT_EQ(catalogueFrom("198.51.100.8", "new@brinzola.local") != (json{{"PRIZNAK", "1"}}), othersHeld) << front;
+    const std::string line = logged + " GET /bookreader/get-books/ 200";
+    EXPECT_NE(service->logOnceItHolds(line).find(line), std::string::npos) << front;
+  }
+}
+
 TEST_F(ServiceTest, MalformedCatalogueRequestsGetAClearErrorAndRecordNothing) {
   struct Case {
     httplib::Params params;
