@@ -12,32 +12,54 @@ bool PainterPathBuilder::take()
     return true;
 }
 
+void PainterPathBuilder::reach(QPointF p)
+{
+    hasSegment_ = true;
+    hasLength_ = hasLength_ || p != start_;
+}
+
+void PainterPathBuilder::endSubpath()
+{
+    if (hasSegment_ && !hasLength_ && take())
+        path_.lineTo(start_ + QPointF(1e-3, 0));
+    hasSegment_ = hasLength_ = false;
+}
+
 void PainterPathBuilder::moveTo(QPointF p)
 {
+    endSubpath();
+    start_ = p;
     if (take())
         path_.moveTo(p);
 }
 
 void PainterPathBuilder::lineTo(QPointF p)
 {
+    reach(p);
     if (take())
         path_.lineTo(p);
 }
 
 void PainterPathBuilder::cubicTo(QPointF c1, QPointF c2, QPointF end)
 {
+    reach(c1);
+    reach(c2);
+    reach(end);
     if (take())
         path_.cubicTo(c1, c2, end);
 }
 
 void PainterPathBuilder::quadraticBezierTo(QPointF control, QPointF end)
 {
+    reach(control);
+    reach(end);
     if (take())
         path_.quadTo(control, end);
 }
 
 void PainterPathBuilder::close()
 {
+    hasSegment_ = hasLength_ = false;  // a closed subpath has no caps
     if (take())
         path_.closeSubpath();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // PainterPathBuilder: a PathBuilder that makes a QPainterPath; elliptical arcs become cubic
-// curves, with radii scaled up when too small to reach the end point.
+// curves, with radii scaled up when too small to reach the end point; a subpath of no length
+// stays as a tiny one so its caps are drawn.
 #include "svg/path_parser.h"
 
 #include <QPainterPath>
@@ -18,14 +19,21 @@ public:
     void quadraticBezierTo(QPointF control, QPointF end) override;
     void arcToPoint(QPointF end, bool clockwise, bool largeArc, QPointF radius, double rotation) override;
     void close() override;
-    void end() override {}
+    void end() override { endSubpath(); }
     bool full() const override { return segments_ >= maxSegments_; }
 
 private:
     // Counts one more segment; false when the path is full.
     bool take();
+    // Notes a segment ending at `p` (or, for curves, passing a control point there).
+    void reach(QPointF p);
+    // A subpath whose segments all stay at its start gets a segment too short to see, so that its
+    // stroke still shows its round or square caps (Qt drops segments of no length).
+    void endSubpath();
 
     QPainterPath& path_;
     qint64 maxSegments_;
     qint64 segments_ = 0;
+    QPointF start_;
+    bool hasSegment_ = false, hasLength_ = false;
 };

@@ -253,6 +253,23 @@ std::optional<SIGradientSpreadMethod> SvgParser::getSpreadMethod(const std::opti
     return SIGradientSpreadMethod::pad;
 }
 
+std::optional<QList<double>> SvgParser::getDashArray(const QString& text)
+{
+    if (text.trimmed().compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+        return QList<double>();
+    // Lengths with units; a percentage is of the diagonal of the viewport over the square root of 2.
+    const PercentRule diagonal = [this](double v) { return v / 100 * std::hypot(svgWidth_, svgHeight_) / std::sqrt(2.0); };
+    QList<double> lengths;
+    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+    for (const QString& part : text.split(separators, Qt::SkipEmptyParts)) {
+        const std::optional<double> length = getFloat(part, diagonal);
+        if (!length || *length < 0)
+            return std::nullopt;  // the whole list is invalid: the stroke stays as inherited
+        lengths << *length;
+    }
+    return lengths;
+}
+
 std::optional<SvgCoordinate> SvgParser::getCoordinate(const std::optional<QString>& text)
 {
     bool percent = false;
@@ -395,10 +412,25 @@ void SvgParser::processInheritableText(SvgInheritableTextAttributes& node, SvgAt
         const std::optional<double> width = getFloat(v, minPercent());
         return width && *width >= 0 ? width : std::nullopt;  // a negative width is invalid
     });
-    set(QStringLiteral("stroke-linecap"), &SvgPaint::strokeCap, [&](const QString& v) { return getStrokeCap(v); });
-    set(QStringLiteral("stroke-linejoin"), &SvgPaint::strokeJoin, [&](const QString& v) { return getStrokeJoin(v); });
-    set(QStringLiteral("stroke-miterlimit"), &SvgPaint::strokeMiterLimit, [&](const QString& v) { return getFloat(v); });
-    set(QStringLiteral("stroke-dasharray"), &SvgPaint::strokeDashArray, [&](const QString& v) { return getFloatList(v); });
+    // A cap or join this engine does not know (such as SVG 2's "arcs") leaves the property as
+    // inherited, as in a browser, rather than dropping the element.
+    const auto keywordOrInherited = [&](auto read) {
+        return [this, read](const QString& v) {
+            try {
+                return (this->*read)(v);
+            } catch (const ParseError& e) {
+                warn(e.message());
+                return decltype((this->*read)(v))();
+            }
+        };
+    };
+    set(QStringLiteral("stroke-linecap"), &SvgPaint::strokeCap, keywordOrInherited(&SvgParser::getStrokeCap));
+    set(QStringLiteral("stroke-linejoin"), &SvgPaint::strokeJoin, keywordOrInherited(&SvgParser::getStrokeJoin));
+    set(QStringLiteral("stroke-miterlimit"), &SvgPaint::strokeMiterLimit, [&](const QString& v) {
+        const std::optional<double> limit = getFloat(v);
+        return limit && *limit >= 1 ? limit : std::nullopt;  // below 1 is invalid
+    });
+    set(QStringLiteral("stroke-dasharray"), &SvgPaint::strokeDashArray, [&](const QString& v) { return getDashArray(v); });
     set(QStringLiteral("stroke-dashoffset"), &SvgPaint::strokeDashOffset, [&](const QString& v) { return getFloat(v); });
 
     std::optional<QString> mask = take(attrs, QStringLiteral("mask"));

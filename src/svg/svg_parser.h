@@ -70,6 +70,8 @@ private:
     void warnUnusedAttributes(const SvgAttributes& attrs);
     std::optional<QString> getHref(SvgAttributes& attrs);
     std::optional<SvgCoordinate> getCoordinate(const std::optional<QString>& text);
+    // A dash array: "none" is empty; none when a length is unreadable or negative.
+    std::optional<QList<double>> getDashArray(const QString& text);
     void warnOnce(QSet<QString>& seen, const QString& key, const QString& message);
 
     void processElement(TagEntry& entry, SvgAttributes& attrs, bool selfClosing);

@@ -179,12 +179,18 @@ TEST(Parser, EndTagHandlingOfAnEventStream)
                                      QStringLiteral("    Ignoring rect outside of <svg></svg>")}));
 }
 
-TEST(Parser, InvalidStrokeCapDropsTheElement)
+TEST(Parser, InvalidStrokeCapOrJoinIsIgnoredAndTheElementKept)
 {
-    ParsedSvg svg(svgDoc(QStringLiteral("<rect id=\"bad\" stroke-linecap=\"pointy\"/><rect id=\"ok\"/>")));
-    EXPECT_EQ(svg.warnings, QStringList{QStringLiteral("Invalid stroke cap value:  pointy")});
-    EXPECT_EQ(svg.byId(QStringLiteral("bad")), nullptr);
-    EXPECT_EQ(svg.dom->root->children.size(), 1u);
+    ParsedSvg svg(svgDoc(QStringLiteral("<rect id=\"bad\" stroke-linecap=\"pointy\" stroke-linejoin=\"arcs\" "
+                                        "stroke-width=\"2\"/><rect id=\"ok\"/>")));
+    EXPECT_EQ(svg.warnings, QStringList({QStringLiteral("Invalid stroke cap value:  pointy"),
+                                         QStringLiteral("Invalid stroke join value:  arcs")}));
+    const auto bad = svg.node<SvgRect>(QStringLiteral("bad"));
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->paint().strokeCap, std::nullopt);
+    EXPECT_EQ(bad->paint().strokeJoin, std::nullopt);
+    EXPECT_EQ(bad->paint().strokeWidth, 2);
+    EXPECT_EQ(svg.dom->root->children.size(), 2u);
 }
 
 TEST(Parser, InheritableAttributes)
