@@ -99,7 +99,7 @@ constexpr Row table[] = {
      "Не вдалося розібрати відповідь сервера. Спробуйте ще раз пізніше."},
     {"pageMissing", "There is no such page here.", "Такої сторінки тут немає."},
     // The progress page.
-    {"progress", "Progress", "Успіхи"},
+    {"progressPage", "Progress", "Успіхи"},
     {"progressNone", "No collection is installed yet.", "Ще не встановлено жодного збірника."},
     {"tasksDoneOf", "Tasks done: %1 of %2", "Виконано завдань: %1 з %2"},
     {"starsOf", "Stars: %1 of %2", "Зірок: %1 з %2"},
@@ -114,6 +114,8 @@ constexpr Row table[] = {
     {"starsEarned", "Stars earned", "Зароблено зірок"},
     {"minutesPlayed", "Minutes played", "Хвилин гри"},
     {"day", "Day", "День"},
+    {"chartOfDays", "Chart of the days", "Графік за днями"},
+    {"chartTable", "The table below gives its figures.", "Таблиця нижче подає його числа."},
     {"noPlayInDays", "No task was played in these days.", "У ці дні завдань не грали."},
 };
 }  // namespace

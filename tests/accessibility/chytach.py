@@ -349,6 +349,17 @@ def walk(reader, args, t):
     reader.press(profile, settings, "the profile page")
     reader.screen("profile")
 
+    # The progress page: the collection played, its figures in the description, the chart named.
+    done = re.compile(re.escape(t["tasksDoneOf"]).replace("%1", r"\d+").replace("%2", r"\d+"))
+    collection = lambda: [n for n in reader.showing()  # noqa: E731
+                          if n.role == pyatspi.ROLE_RADIO_BUTTON and done.match(n.description)]
+    heard = reader.press(reader.button(t["progressPage"]), collection, "the progress page with the collection's figures")[0]
+    if heard.name != name or not heard.checked():
+        raise Failure("the progress page does not show the collection played as chosen: " + heard.heard())
+    reader.find(pyatspi.ROLE_IMAGE, t["chartOfDays"])
+    reader.screen("progress")
+    reader.press(reader.button(t["back"]), lambda: settings() and not collection(), "the profile page from progress")
+
     update = reader.button(t["updateApp"])
     opened = lambda: args.update_link in Path(args.opened).read_text().split()  # noqa: E731
     try:

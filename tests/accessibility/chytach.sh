@@ -29,14 +29,18 @@ opened=$work/opened
 touch "$opened"
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$opened" >"$work/handler"
 chmod +x "$work/handler"
-# Desktop entries of the handlers for these kinds of address, in a data folder of their own.
+# Desktop entries of the handlers for these kinds of address, in a data folder of their own, and
+# the desktop's choice of them as the defaults, ahead of whatever the machine has installed (a
+# browser that the system's desktop database names for web addresses).
 stand_ins() {
   local folder=$work/desktop-$1 kind
   mkdir -p "$folder/applications"
   shift
+  printf '[Default Applications]\n' >"$folder/applications/mimeapps.list"
   for kind in "$@"; do
     printf '[Desktop Entry]\nType=Application\nName=%s stand-in\nExec=%s %%u\nMimeType=x-scheme-handler/%s;\nNoDisplay=true\n' \
       "$kind" "$work/handler" "$kind" >"$folder/applications/stand-in-$kind.desktop"
+    printf 'x-scheme-handler/%s=stand-in-%s.desktop\n' "$kind" "$kind" >>"$folder/applications/mimeapps.list"
   done
   echo "$folder"
 }

@@ -3,6 +3,7 @@
 #include "platform/opcii.h"
 #include "ui/mova_tema.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 #include "qt_printers.h"
 
@@ -28,8 +29,11 @@ TEST(L10n, DelegateServesOnlyTheTableLanguages) {
     EXPECT_EQ(delegate.load(QLocale("en")).back(), "Back");
 }
 
-TEST(L10n, EveryKeyHasBothTexts) {
-    for (const QString& key : L10n::keys()) {
+// Each key once: a second row of a key is never read, and its texts would silently give way to the first's.
+TEST(L10n, EveryKeyHasBothTextsOnce) {
+    const QStringList keys = L10n::keys();
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    for (const QString& key : keys) {
         EXPECT_FALSE(L10n(QLocale("en")).text(key).isEmpty()) << key.toStdString();
         EXPECT_FALSE(L10n(QLocale("uk")).text(key).isEmpty()) << key.toStdString();
     }

@@ -104,7 +104,7 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 320
                 ikonka: "e26b"  // bar_chart
-                text: T.progress
+                text: T.progressPage
                 onClicked: Nav.push(Qt.createComponent("../postup/EkranPostupu.qml"), {}, null)
             }
             KnopkaZIkonkoyu {

@@ -46,7 +46,7 @@ Page {
             RowLayout {
                 spacing: 8
                 Ikonka { kod: "e26b" }  // bar_chart
-                Label { text: T.progress; font.pixelSize: 18 }
+                Label { text: T.progressPage; font.pixelSize: 18 }
             }
             Item { Layout.fillWidth: true }
             MenuMov {}
@@ -91,9 +91,11 @@ Page {
                     checked: stan.vybranyi === modelData.kod
                     onClicked: stan.vybranyi = modelData.kod
                     text: modelData.nazva
+                    // Homework only when some is set.
                     readonly property string tsyfry: [T.tasksDoneOf.arg(modelData.zrobleno).arg(modelData.usogo),
-                                                      T.starsOf.arg(modelData.zirok).arg(modelData.usogoZirok),
-                                                      T.homeworkOf.arg(modelData.domZrobleno).arg(modelData.domZadano)].join(" · ")
+                                                      T.starsOf.arg(modelData.zirok).arg(modelData.usogoZirok)]
+                        .concat(modelData.domZadano > 0 ? [T.homeworkOf.arg(modelData.domZrobleno).arg(modelData.domZadano)] : [])
+                        .join(" · ")
                     Accessible.description: tsyfry
                     contentItem: ColumnLayout {
                         spacing: 2
@@ -159,8 +161,8 @@ Page {
                 Layout.preferredHeight: width * 300 / 720
                 image: stan.grafik
                 Accessible.role: Accessible.Graphic
-                Accessible.name: T.lastDays
-                Accessible.description: T.tasksFinished + ", " + T.starsEarned + ", " + T.minutesPlayed
+                Accessible.name: T.chartOfDays
+                Accessible.description: T.tasksFinished + ", " + T.starsEarned + ", " + T.minutesPlayed + ". " + T.chartTable
             }
             // The chart's figures as a table: the days something was played.
             readonly property var dniGry: stan.dni.filter((d) => d.zavdan > 0 || d.hvylyn > 0)
