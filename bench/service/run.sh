@@ -4,8 +4,8 @@
 #   - the account check of an account with 500 task results (the request carries all 500),
 #   - and, as the peer measured in the same run, a cover picture download (the HTTP stack alone),
 # on four set-ups in one run: the SQLite store, a PostgreSQL store (a throwaway cluster on a Unix
-# socket, tests/service/postgresql-cluster), two service processes on that PostgreSQL store with
-# wrk's threads split between them, and the front as operators run it (scripts/front: nginx with TLS
+# socket, tests/service/postgresql-cluster), two more service processes on that PostgreSQL store with
+# wrk's threads split between them (each with half the turns of one process alone), and the front as operators run it (scripts/front: nginx with TLS
 # before two processes on a PostgreSQL store of its own; nginx serves the cover itself).
 # Each is run RUNS times (default 3) for DURATION (default 5s) at 64 connections; the medians are
 # printed with the ratio against the peer of the same set-up.
@@ -81,6 +81,10 @@ JSON
 
 "$cluster" start "$pg_folder"
 database="postgresql:///postgres?host=$pg_folder&user=brinzola"
+# Two processes on these cores share them: each takes half the turns one process takes alone (eight
+# a core on PostgreSQL), so that as many threads are ready to run as with one process, and the
+# client's threads are not crowded out of the cores.
+half_turns=$((8 * $(nproc) / 2))
 
 start_service sqlite --demo --data "$work/data-sqlite" --demo-content "$work/none"
 url_sqlite=$started_url
@@ -88,8 +92,10 @@ populate "$work/data-sqlite"
 start_service postgresql --demo --data "$work/data-pg" --demo-content "$work/none" --database "$database"
 url_postgresql=$started_url
 populate "$work/data-pg" --database "$database"
-start_service postgresql-peer --data "$work/data-pg" --database "$database"
-url_peer=$started_url
+start_service pair-a --data "$work/data-pg" --database "$database" --turns "$half_turns"
+url_pair_a=$started_url
+start_service pair-b --data "$work/data-pg" --database "$database" --turns "$half_turns"
+url_pair_b=$started_url
 BRINZOLA_SERVICE=$service FRONT_SERVICE_OPTIONS="--demo-content $work/none" "$root/scripts/front" start "$front_folder" 2 >/dev/null
 url_front=$("$root/scripts/front" url "$front_folder")
 populate "$front_folder/data" --database "$(cat "$front_folder/database")"
@@ -115,7 +121,7 @@ f:close()
 LUA
 # wrk's threads take the two processes in turn.
 cat >"$work/split.lua" <<LUA
-local ports = {"${url_postgresql##*:}", "${url_peer##*:}"}
+local ports = {"${url_pair_a##*:}", "${url_pair_b##*:}"}
 local started = 0
 function setup(thread)
   started = started + 1
@@ -125,7 +131,7 @@ LUA
 cat "$work/check.lua" "$work/split.lua" >"$work/check-split.lua"
 
 catalogue_path="/bookreader/get-books/?login=$login&pass=$BRINZOLA_DEMO_PASSWORD&imei=bench-device&os=windows-10"
-for url in "$url_sqlite" "$url_postgresql" "$url_peer" "$url_front"; do
+for url in "$url_sqlite" "$url_postgresql" "$url_pair_a" "$url_pair_b" "$url_front"; do
   count=$(curl -sfk "$url$catalogue_path" | python3 -c 'import json,sys; print(sum(k.isdigit() for k in json.load(sys.stdin)))')
   answered=$(curl -sfk -X POST -H 'Content-Type: application/x-www-form-urlencoded' --data-binary @"$work/check.body" \
     "$url/bookreader/check-uncript" | python3 -c 'import json,sys; print(sum(len(b["task"]) for b in json.load(sys.stdin)["books"]))')
@@ -168,7 +174,7 @@ for setup in "${setups[@]}"; do
   url=$url_sqlite
   logs=("$work/sqlite.log")
   [ "$setup" != sqlite ] && url=$url_postgresql && logs=("$work/postgresql.log")
-  [ "$setup" = two-processes ] && logs+=("$work/postgresql-peer.log")
+  [ "$setup" = two-processes ] && url=$url_pair_a && logs=("$work/pair-a.log" "$work/pair-b.log")
   [ "$setup" = two-processes ] && split=(-s "$work/split.lua")
   [ "$setup" = front ] && url=$url_front && logs=("$front_folder"/service-*.log)
   for name in cover catalogue check; do
