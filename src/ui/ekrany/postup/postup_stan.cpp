@@ -114,5 +114,7 @@ void PostupStan::namaluvaty() {
                                 kolir(kolory_, "sitka", "#bdbdbd"),     kolir(kolory_, "zavdannya", "#00796b"),
                                 kolir(kolory_, "zirky", "#f9a825"),     kolir(kolory_, "hvylyny", "#5c6bc0")};
     grafikSvg_ = QString::fromStdString(grafik::grafikDniv(days, pidpysy, kolory));
-    grafik_ = ScalableImage::fromSvgString(grafikSvg_);
+    // The chart's title, description and roles are there for the web page's readers; the page
+    // names the image for its own.
+    grafik_ = ScalableImage::fromSvgString(grafikSvg_, [](const QString&) {});
 }
