@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 
 bool SIColor::canUseLuma() const {
     switch (kind) {
@@ -55,6 +56,10 @@ SIGradientColor::SIGradientColor(QList<SIColor> colors, QList<double> stops, boo
 QBrush SIGradientColor::brush(const QRectF& nodeBounds) const {
     if (colors.isEmpty()) {
         return QBrush(Qt::transparent);
+    }
+    if (degenerate()) {
+        const SIColor& last = colors.back();
+        return QBrush(QColor::fromRgba(last.kind == SIColor::Kind::value ? last.argb : 0xff000000u));
     }
     QGradient gradient = makeGradient();
     QGradientStops qtStops;
@@ -126,6 +131,8 @@ SILinearGradientColor::SILinearGradientColor(double x1, double y1, double x2, do
 
 QGradient SILinearGradientColor::makeGradient() const { return QLinearGradient(x1, y1, x2, y2); }
 
+bool SILinearGradientColor::degenerate() const { return x1 == x2 && y1 == y2; }
+
 bool SILinearGradientColor::sameGeometry(const SIGradientColor& other) const {
     const auto& o = static_cast<const SILinearGradientColor&>(other);
     return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2;
@@ -148,8 +155,18 @@ SIRadialGradientColor::SIRadialGradientColor(double cx, double cy, double fx, do
       cx(cx), cy(cy), fx(fx), fy(fy), r(r) {}
 
 QGradient SIRadialGradientColor::makeGradient() const {
-    return QRadialGradient(QPointF(cx, cy), r, QPointF(fx, fy));
+    // A focal point outside the circle is moved onto it (just inside, so the ramp keeps a direction).
+    QPointF focal(fx, fy);
+    const QPointF centre(cx, cy);
+    const QPointF away = focal - centre;
+    const double distance = std::hypot(away.x(), away.y());
+    if (distance > r * 0.999) {
+        focal = centre + away * (r * 0.999 / distance);
+    }
+    return QRadialGradient(centre, r, focal);
 }
+
+bool SIRadialGradientColor::degenerate() const { return !(r > 0); }
 
 bool SIRadialGradientColor::sameGeometry(const SIGradientColor& other) const {
     const auto& o = static_cast<const SIRadialGradientColor&>(other);

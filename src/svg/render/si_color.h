@@ -53,6 +53,9 @@ public:
 
 protected:
     virtual QGradient makeGradient() const = 0;
+    // True when the gradient has no extent (a line of no length, a radius of zero): it then
+    // paints the colour of its last stop.
+    virtual bool degenerate() const = 0;
     virtual bool sameGeometry(const SIGradientColor& other) const = 0;
     virtual std::size_t geometryHash() const = 0;
 };
@@ -66,6 +69,7 @@ public:
 
 protected:
     QGradient makeGradient() const override;
+    bool degenerate() const override;
     bool sameGeometry(const SIGradientColor& other) const override;
     std::size_t geometryHash() const override;
 };
@@ -79,6 +83,7 @@ public:
 
 protected:
     QGradient makeGradient() const override;
+    bool degenerate() const override;
     bool sameGeometry(const SIGradientColor& other) const override;
     std::size_t geometryHash() const override;
 };
