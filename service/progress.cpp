@@ -1,7 +1,5 @@
 #include "progress.h"
 
-#include "results.h"
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -11,35 +9,11 @@ namespace brinzola::service {
 
 namespace {
 
-struct CollectionRow {
-  CollectionProgress figures;
-  std::string topicTitles;  // JSON object {"1": title, ...}
-};
-
-std::vector<CollectionRow> readCollections(Transaction& tx, std::int64_t accountId, const std::string& owner) {
-  auto rows = tx.query(
-      "SELECT code, name, task_count, topics FROM collections WHERE free = 1 "
-      "OR code IN (SELECT collection_code FROM grants WHERE account_id = ?1) "
-      "OR code IN (SELECT collection_code FROM results WHERE owner = ?2) ORDER BY hack, code",
-      accountId, owner);
-  std::vector<CollectionRow> collections;
-  while (rows->step()) {
-    CollectionRow& row = collections.emplace_back();
-    row.figures.code = rows->integer(0);
-    row.figures.name = rows->text(1);
-    row.figures.tasksAll = rows->integer(2);
-    row.topicTitles = rows->text(3);
-  }
-  return collections;
-}
-
-std::vector<StoredMark> readHistory(Transaction& tx, const std::string& owner) {
-  auto rows = tx.query(
-      "SELECT collection_code, task_id, mark, stored_at FROM results_history WHERE owner = ? ORDER BY id", owner);
-  std::vector<StoredMark> history;
-  while (rows->step())
-    history.push_back({rows->integer(0), rows->integer(1), static_cast<int>(rows->integer(2)), rows->integer(3)});
-  return history;
+bool shown(const CollectionRecord& c, const ResultsCopy& results) {
+  if (c.visible) return true;
+  const auto found = results.find(c.code);
+  return found != results.end() &&
+         std::any_of(found->second.begin(), found->second.end(), [](const auto& t) { return t.second.mark.has_value(); });
 }
 
 bool homeworkSet(const TaskCopy& task) { return task.home && !task.home->empty() && *task.home != "0"; }
@@ -109,29 +83,61 @@ std::int64_t marksOutside(const std::vector<TopicOutline>& outline, const std::m
 
 }  // namespace
 
-Progress readProgress(Transaction& tx, std::int64_t accountId, std::optional<std::int64_t> wanted, std::int64_t now,
-                      const OutlineOf& outlineOf) {
-  const std::string owner = accountOwner(accountId);
-  const std::vector<CollectionRow> collections = readCollections(tx, accountId, owner);
-  const ResultsSnapshot results = readResults(tx, owner, accountId);
-  Progress progress;
-  progress.days = progressDays(readHistory(tx, owner), now, kProgressDays);
+std::vector<CollectionRecord> readCollectionRecords(Transaction& tx, std::int64_t accountId) {
+  auto rows = tx.query(
+      "SELECT code, name, task_count, topics, CASE WHEN free = 1 OR code IN "
+      "(SELECT collection_code FROM grants WHERE account_id = ?) THEN 1 ELSE 0 END FROM collections "
+      "ORDER BY hack, code",
+      accountId);
+  std::vector<CollectionRecord> collections;
+  while (rows->step())
+    collections.push_back({rows->integer(0), rows->text(1), rows->integer(2), rows->text(3), rows->integer(4) == 1});
+  return collections;
+}
 
-  const CollectionRow* chosen = nullptr;
-  const CollectionRow* firstMarked = nullptr;
-  for (const CollectionRow& row : collections) {
-    CollectionProgress& figures = progress.collections.emplace_back(row.figures);
-    countFigures(figures, tasksOf(results.copy, figures.code), outlineOf(figures.code).get());
-    if (wanted == figures.code) chosen = &row;
-    if (!firstMarked && figures.tasksDone > 0) firstMarked = &row;
+MarkHistory readMarkHistory(Transaction& tx, const std::string& owner) {
+  // Rows (kind 0) in the order stored, then the version (kind 1).
+  auto rows = tx.query(
+      "SELECT 0, id, collection_code, task_id, mark, stored_at FROM results_history WHERE owner = ?1 "
+      "UNION ALL SELECT 1, version, 0, 0, 0, 0 FROM results_version WHERE owner = ?1 ORDER BY 1, 2",
+      owner);
+  MarkHistory history;
+  while (rows->step()) {
+    if (rows->integer(0) == 1) {
+      history.version = rows->integer(1);
+      continue;
+    }
+    history.rows.push_back({rows->integer(2), rows->integer(3), static_cast<int>(rows->integer(4)), rows->integer(5)});
   }
-  if (!chosen) chosen = firstMarked;
-  if (!chosen && !collections.empty()) chosen = &collections.front();
+  return history;
+}
+
+Progress progressOf(const std::vector<CollectionRecord>& collections, const ResultsCopy& results,
+                    const std::vector<StoredMark>& history, std::optional<std::int64_t> wanted, std::int64_t now,
+                    const OutlineOf& outlineOf) {
+  Progress progress;
+  progress.days = progressDays(history, now, kProgressDays);
+
+  const CollectionRecord* chosen = nullptr;
+  const CollectionRecord* firstMarked = nullptr;
+  const CollectionRecord* first = nullptr;
+  for (const CollectionRecord& c : collections) {
+    if (!shown(c, results)) continue;
+    CollectionProgress& figures = progress.collections.emplace_back();
+    figures.code = c.code;
+    figures.name = c.name;
+    figures.tasksAll = c.taskCount;
+    countFigures(figures, tasksOf(results, c.code), outlineOf(c.code).get());
+    if (!first) first = &c;
+    if (wanted == c.code) chosen = &c;
+    if (!firstMarked && figures.tasksDone > 0) firstMarked = &c;
+  }
+  if (!chosen) chosen = firstMarked ? firstMarked : first;
   if (!chosen) return progress;
 
-  progress.chosen = chosen->figures.code;
-  const auto* tasks = tasksOf(results.copy, chosen->figures.code);
-  const auto outline = outlineOf(chosen->figures.code);
+  progress.chosen = chosen->code;
+  const auto* tasks = tasksOf(results, chosen->code);
+  const auto outline = outlineOf(chosen->code);
   if (!outline) return progress;
   progress.topicsKnown = true;
   progress.topics = topicsOf(*outline, chosen->topicTitles, tasks);

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "package_outline.h"
 #include "progress_days.h"
+#include "results.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,14 +43,37 @@ struct Progress {
   std::vector<grafik::Den> days;                // the last 30, oldest first
 };
 
+// A collection as the page lists it.
+struct CollectionRecord {
+  std::int64_t code = 0;
+  std::string name;
+  std::int64_t taskCount = 0;
+  std::string topicTitles;  // JSON object {"1": title, ...}
+  bool visible = false;     // free or granted to the account
+};
+
+// Every collection on the service, in catalogue order, by one statement.
+std::vector<CollectionRecord> readCollectionRecords(Transaction& tx, std::int64_t accountId);
+
+// The owner's history in the order it was stored, with the owner's results version read in the same
+// statement (every stored mark moves that version on, so the rows stay the owner's history while it
+// stays).
+struct MarkHistory {
+  std::int64_t version = 0;
+  std::vector<StoredMark> rows;
+};
+MarkHistory readMarkHistory(Transaction& tx, const std::string& owner);
+
 // The outline of a collection's package, or null when it cannot be read.
 using OutlineOf = std::function<std::shared_ptr<const std::vector<TopicOutline>>(std::int64_t code)>;
 
 inline constexpr int kProgressDays = 30;
 
-// `wanted` chooses the collection whose topics are shown; when it is none of the account's, the
-// first one holding marks is chosen (else the first one).
-Progress readProgress(Transaction& tx, std::int64_t accountId, std::optional<std::int64_t> wanted, std::int64_t now,
-                      const OutlineOf& outlineOf);
+// The collections listed are those visible to the account and those holding its marks. `wanted`
+// chooses the collection whose topics are shown; when it is none of those, the first one holding
+// marks is chosen (else the first one).
+Progress progressOf(const std::vector<CollectionRecord>& collections, const ResultsCopy& results,
+                    const std::vector<StoredMark>& history, std::optional<std::int64_t> wanted, std::int64_t now,
+                    const OutlineOf& outlineOf);
 
 }  // namespace brinzola::service

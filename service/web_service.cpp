@@ -216,19 +216,33 @@ WebService::Caller WebService::authenticate(const std::string& normalizedLogin, 
   return {false, account};
 }
 
-std::optional<Account> WebService::linkAccount(const httplib::Request& req, Transaction& tx) {
+std::optional<std::string> WebService::linkLogin(const httplib::Request& req) {
   const std::string login = normalizeLogin(req.get_param_value("login"));
-  const std::string passHash = req.get_param_value("pass_hash");
-  if (login.empty() || passHash.empty() || login.size() > kMaxLogin || !isStorableText(login)) return std::nullopt;
-  auto account = findAccount(tx, login);
-  if (!account || !db.passHashKey().matches(account->sealedPassHash, passHash)) return std::nullopt;
-  return account;
+  if (login.empty() || req.get_param_value("pass_hash").empty() || login.size() > kMaxLogin || !isStorableText(login))
+    return std::nullopt;
+  return login;
+}
+
+bool WebService::linkMatches(const std::optional<Account>& account, const httplib::Request& req) const {
+  return account && db.passHashKey().matches(account->sealedPassHash, req.get_param_value("pass_hash"));
+}
+
+std::shared_ptr<const ResultsSnapshot> WebService::ownerResults(const std::string& owner,
+                                                                std::optional<std::int64_t> accountId,
+                                                                std::int64_t version) {
+  return results.obtain(owner, version, [&] {
+    Transaction tx(db, Transaction::Kind::SingleRead);
+    auto snapshot = std::make_shared<const ResultsSnapshot>(readResults(tx, owner, accountId));
+    return std::pair(snapshot->version, snapshot);
+  });
 }
 
 std::optional<Visitor> WebService::visitor(const httplib::Request& req) {
+  const auto login = linkLogin(req);
+  if (!login) return std::nullopt;
   Transaction tx(db, Transaction::Kind::Read);
-  const auto account = linkAccount(req, tx);
-  if (!account) return std::nullopt;
+  const auto account = findAccount(tx, *login);
+  if (!linkMatches(account, req)) return std::nullopt;
   Visitor v{account->login, req.get_param_value("pass_hash")};
   auto collections = tx.query(
       "SELECT count(*) FROM collections WHERE free = 1 OR code IN "
@@ -327,11 +341,7 @@ WebService::MarksOutcome WebService::storeMarks(const MarksRequest& request) {
   // Marks never decrease, so the ones a snapshot already beats need no write; when nothing improves
   // and the device record is fresh the request takes no write lock at all.
   MarksOutcome outcome;
-  outcome.results = results.obtain(request.owner, request.resultsVersion, [&] {
-    Transaction tx(db, Transaction::Kind::SingleRead);
-    auto snapshot = std::make_shared<const ResultsSnapshot>(readResults(tx, request.owner, request.accountId));
-    return std::pair(snapshot->version, snapshot);
-  });
+  outcome.results = ownerResults(request.owner, request.accountId, request.resultsVersion);
   const ResultsCopy& copy = outcome.results->copy;
   // Marks of collections the service doesn't have are never stored: a device that still holds
   // results of a removed collection would otherwise try to write them on every check.

@@ -9,6 +9,7 @@
 #include "device_writes.h"
 #include "joined_reads.h"
 #include "package_outline.h"
+#include "progress_days.h"
 #include "request_log.h"
 #include "results.h"
 #include "sign_in_limits.h"
@@ -79,8 +80,13 @@ class WebService {
   // The login's account comes from the request's first read.
   Caller authenticate(const std::string& normalizedLogin, const std::optional<Account>& account,
                       const std::string& password, const std::string& address);
-  // The account whose link this is: its "login" and "pass_hash" check out.
-  std::optional<Account> linkAccount(const httplib::Request& req, Transaction& tx);
+  // A personal page's link: the normalized login when "login" and "pass_hash" may name an account,
+  // and whether the pass hash is the account's.
+  static std::optional<std::string> linkLogin(const httplib::Request& req);
+  bool linkMatches(const std::optional<Account>& account, const httplib::Request& req) const;
+  // The owner's results, kept while the owner's results version stays at `version`.
+  std::shared_ptr<const ResultsSnapshot> ownerResults(const std::string& owner, std::optional<std::int64_t> accountId,
+                                                      std::int64_t version);
   std::optional<Visitor> visitor(const httplib::Request& req);
   // The address the sign-in limits count and the log shows.
   std::string clientAddress(const httplib::Request& req) const;
@@ -117,6 +123,8 @@ class WebService {
   // Checks and uploads read and answer hundreds of marks: two per core at a time (the rest wait
   // their turn at the gate).
   WorkGate marksWork;
+  // The history of marks per owner, while the owner's results version stays.
+  VersionedCache<std::string, std::vector<StoredMark>> histories{1000};
   // Package outlines per collection, while the package file's time of change stays.
   VersionedCache<std::int64_t, std::vector<TopicOutline>> outlines{1000};
   RequestLog log;

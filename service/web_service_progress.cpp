@@ -24,13 +24,29 @@ void WebService::progress(const httplib::Request& req, httplib::Response& res) {
   // A personal page that no cache keeps.
   res.set_header("Cache-Control", "no-store");
   res.status = 200;
-  Transaction tx(db, Transaction::Kind::Read);
-  const auto account = linkAccount(req, tx);
-  if (!account) return res.set_content(progressRefusedPage(language), "text/html; charset=utf-8");
-  const Progress progress = readProgress(tx, account->id, collectionParam(req.get_param_value("collection")),
-                                         nowSeconds(), [this](std::int64_t code) { return packageOutline(code); });
-  tx.commit();
-  res.set_content(progressPage(progress, account->login, req.get_param_value("pass_hash"), language),
+  const auto login = linkLogin(req);
+  // The account and its results version come in one read (shared with other requests on a remote
+  // store); its results and history are read again only when that version has moved.
+  const CallerRecords records = login ? readCaller({*login, ""}) : CallerRecords{};
+  if (!linkMatches(records.account, req))
+    return res.set_content(progressRefusedPage(language), "text/html; charset=utf-8");
+  const std::int64_t accountId = records.account->id;
+  const std::string owner = accountOwner(accountId);
+  const auto results = ownerResults(owner, accountId, records.resultsVersion);
+  const auto history = histories.obtain(owner, records.resultsVersion, [&] {
+    Transaction tx(db, Transaction::Kind::SingleRead);
+    MarkHistory read = readMarkHistory(tx, owner);
+    return std::pair(read.version, std::make_shared<const std::vector<StoredMark>>(std::move(read.rows)));
+  });
+  std::vector<CollectionRecord> collections;
+  {
+    Transaction tx(db, Transaction::Kind::SingleRead);
+    collections = readCollectionRecords(tx, accountId);
+  }
+  const Progress progress = progressOf(collections, results->copy, *history,
+                                       collectionParam(req.get_param_value("collection")), nowSeconds(),
+                                       [this](std::int64_t code) { return packageOutline(code); });
+  res.set_content(progressPage(progress, records.account->login, req.get_param_value("pass_hash"), language),
                   "text/html; charset=utf-8");
 }
 

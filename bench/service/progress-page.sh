@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Server time of the parent's progress page (/personal/progress.php) for an account with 5,000 marks
-# and about 8,700 rows of their history spread over the last 60 days, on the SQLite store and on a
+# and 10,000 rows of their history spread over the last 60 days, on the SQLite store and on a
 # PostgreSQL store (a throwaway cluster on a Unix socket). Ten collections of 500 tasks in 10 topics
 # each are imported and granted; 5,000 marks come from one device, 2,500 of them improved from a
-# second one and 1,200 again from a third. The page is asked REQUESTS times (default 300) one after
-# another; the times are the servers' own from their request logs (arrival to answer ready), and
-# the median, 90th percentile and largest are printed per store. Goal: a median under 50 ms.
+# second one and again from a third. The page is asked REQUESTS times (default 300) one after
+# another as a parent reloading it, then REQUESTS / 3 times each after a new mark (so the account's
+# results and history are read anew); the times are the servers' own from their request logs
+# (arrival to answer ready), and the median, 90th percentile and largest are printed per store and
+# kind. Goal: a median under 50 ms.
 # Usage: bench/service/progress-page.sh [path/to/brinzola-service]   (default build/release/service/brinzola-service)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -54,13 +56,25 @@ start_service() {
 }
 
 # measure NAME URL SQL-RUNNER...: seeds the marks, spreads the history over 60 days with the SQL
-# runner (a command reading SQL on standard input), asks the page and prints the figures.
+# runner (a command reading SQL on standard input), asks the page and prints the figures: as a parent
+# reloading it (nothing changed since the last view) and as one opening it after each new mark.
 measure() {
   local name=$1 url=$2
   shift 2
-  /usr/bin/python3 - "$url" "$login" "$BRINZOLA_DEMO_PASSWORD" <<'PY'
-import hashlib, json, sys, urllib.parse, urllib.request
-url, login, password = sys.argv[1:]
+  local now
+  now=$(date +%s)
+  /usr/bin/python3 - "$url" "$login" "$BRINZOLA_DEMO_PASSWORD" seed <<<"$measure_py"
+  "$@" <<SQL >/dev/null
+UPDATE results_history SET stored_at = $now - (SELECT max(id) FROM results_history) * 600 + id * 600;
+SQL
+  /usr/bin/python3 - "$url" "$login" "$BRINZOLA_DEMO_PASSWORD" measure "$name" "$work/$name.log" "$requests" <<<"$measure_py"
+}
+
+measure_py=$(cat <<'PY'
+import hashlib, http.client, json, statistics, sys, time, urllib.parse, urllib.request
+url, login, password, action = sys.argv[1:5]
+host = urllib.parse.urlparse(url)
+
 def send(device, marks):
     books = {}
     for task, mark in marks:
@@ -68,37 +82,56 @@ def send(device, marks):
     text = json.dumps({"books": [{"book_ID": str(c), "task": t} for c, t in books.items()]})
     body = urllib.parse.urlencode({"login": login, "pass": password, "imei": device, "text": text}).encode()
     assert json.load(urllib.request.urlopen(f"{url}/bookreader/update-uncript", data=body))["status"] == "ok"
+
 tasks = [(700 + c) * 1000 + n for c in range(10) for n in range(500)]
-send("bench-1", [(t, 2) for t in tasks])
-send("bench-2", [(t, 3) for t in tasks[::2]])
-send("bench-3", [(t, 4) for t in tasks[::4][:1200]])
+if action == "seed":
+    send("bench-1", [(t, 2) for t in tasks])
+    send("bench-2", [(t, 3) for t in tasks[::2]])
+    send("bench-3", [(t, 4) for t in tasks[::2]])
+    sys.exit(0)
+
+name, log, requests = sys.argv[5], sys.argv[6], int(sys.argv[7])
+catalogue = json.load(urllib.request.urlopen(
+    f"{url}/bookreader/get-books?" + urllib.parse.urlencode({"login": login, "pass": password, "imei": "b", "os": "linux"})))
+query = urllib.parse.urlencode({"login": login, "pass_hash": hashlib.md5((catalogue["SALT"] + password).encode()).hexdigest()})
+connection = http.client.HTTPConnection(host.hostname, host.port)
+
+def view():
+    connection.request("GET", "/personal/progress.php?" + query)
+    answer = connection.getresponse()
+    page = answer.read()
+    assert answer.status == 200 and b'data-code="709"' in page
+    return len(page)
+
+def server_times(after):
+    time.sleep(0.5)
+    with open(log) as f:
+        lines = f.readlines()[after:]
+    return sorted(float(l.split()[-1].rstrip("ms")) for l in lines if " GET /personal/progress.php 200 " in l)
+
+def log_lines():
+    time.sleep(0.5)  # the log line of the last answer is written after it is sent
+    with open(log) as f:
+        return len(f.readlines())
+
+def report(kind, times, size):
+    p90 = times[int(len(times) * 0.9) - 1]
+    print(f"{name:<11} {kind:<14} requests {len(times):4}  median {statistics.median(times):6.2f} ms  "
+          f"p90 {p90:6.2f} ms  max {times[-1]:6.2f} ms  page {size // 1024} KiB")
+
+size = view()
+start = log_lines()
+for _ in range(requests):
+    view()
+report("reloaded", server_times(start), size)
+# Each view after a new mark: the account's results and history are read anew.
+start = log_lines()
+for task in tasks[1::2][:requests // 3]:
+    send("bench-4", [(task, 3)])
+    view()
+report("after a mark", server_times(start), size)
 PY
-  local now
-  now=$(date +%s)
-  "$@" <<SQL >/dev/null
-UPDATE results_history SET stored_at = $now - (SELECT max(id) FROM results_history) * 600 + id * 600;
-SQL
-  local salt hash
-  salt=$(curl -s "$url/bookreader/get-books?login=$login&pass=$BRINZOLA_DEMO_PASSWORD&imei=bench-1&os=linux" |
-    /usr/bin/python3 -c 'import json,sys; print(json.load(sys.stdin)["SALT"])')
-  hash=$(printf '%s%s' "$salt" "$BRINZOLA_DEMO_PASSWORD" | md5sum | cut -d' ' -f1)
-  local page="$url/personal/progress.php?login=$login&pass_hash=$hash"
-  curl -s -o "$work/$name.html" "$page"
-  grep -q 'data-code="709"' "$work/$name.html" || { echo "progress-page.sh: the page lacks the collections" >&2; exit 1; }
-  # Only the measured requests count: the log is read from here on.
-  local from
-  from=$(wc -l <"$work/$name.log")
-  for _ in $(seq "$requests"); do curl -s -o /dev/null "$page"; done
-  sleep 0.5
-  tail -n +"$((from + 1))" "$work/$name.log" | grep ' GET /personal/progress.php 200 ' |
-    /usr/bin/python3 -c '
-import statistics, sys
-name, size = sys.argv[1], sys.argv[2]
-times = sorted(float(line.split()[-1].rstrip("ms")) for line in sys.stdin)
-p90 = times[int(len(times) * 0.9) - 1]
-print(f"{name:<11} requests {len(times)}  median {statistics.median(times):6.2f} ms  p90 {p90:6.2f} ms  "
-      f"max {times[-1]:6.2f} ms  page {int(size) // 1024} KiB")' "$name" "$(wc -c <"$work/$name.html")"
-}
+)
 
 setup_store() {
   local data=$1

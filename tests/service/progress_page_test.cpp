@@ -144,6 +144,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "0 з 4", "0 з 12", "0 з 1", {{"900111", ""}}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What the page read is kept only until the account's marks or homework change, by any way in.
+TEST_F(ProgressPageTest, TheNextVisitShowsWhatChangedMeanwhile) {
+  const std::string today = dayOf(std::time(nullptr));
+  EXPECT_EQ(collectionCell(page(), "9001", "zavdannya"), "0 з 4");
+  uploadOk(kDemoLogin, kPass, "dev-1", marksText("9001", {{"900112", "3"}}));
+  std::string html = page();
+  EXPECT_EQ(collectionCell(html, "9001", "zavdannya"), "1 з 4");
+  EXPECT_EQ(chartPoints(html, "zirky").at(today), 2);
+  ASSERT_EQ(admin({"homework", "set", kDemoLogin, "9001", "900112"}).exitCode, 0);
+  EXPECT_EQ(collectionCell(page(), "9001", "domashni"), "1 з 2");
+  uploadOk(kDemoLogin, kPass, "dev-2", marksText("9001", {{"900112", "4"}}));
+  html = page();
+  EXPECT_EQ(collectionCell(html, "9001", "zirky-razom"), "3 з 12");
+  EXPECT_EQ(chartPoints(html, "zirky").at(today), 3);
+}
+
 // A link that does not check out shows nothing of any account, as the other personal pages refuse.
 TEST_F(ProgressPageTest, AWrongOrMissingPassHashShowsNothingPersonal) {
   uploadOk(kDemoLogin, kPass, "dev-1", marksText("9001", {{"900111", "4"}}));
