@@ -125,6 +125,7 @@ SvgNodePtr SvgMask::clone() const
     copy->bufferBounds = bufferBounds;
     copy->boxRegion = boxRegion;
     copy->contentInBox = contentInBox;
+    copy->ancestorsClipRule = ancestorsClipRule;
     return copy;
 }
 
@@ -132,7 +133,7 @@ bool SvgMask::sameContent(const SvgNode& other) const
 {
     const auto& mask = static_cast<const SvgMask&>(other);
     return SvgGroup::sameContent(other) && bufferBounds == mask.bufferBounds && boxRegion == mask.boxRegion
-        && contentInBox == mask.contentInBox;
+        && contentInBox == mask.contentInBox && ancestorsClipRule == mask.ancestorsClipRule;
 }
 
 std::shared_ptr<SvgMask> SvgMask::forBox(const std::optional<QRectF>& box)
@@ -185,6 +186,8 @@ bool SvgMask::resolveContent(ResolveContext& ctx, const SvgPaint& inherited, con
         return *state;
     ctx.maskContentResolved.insert(this, false);
     if (paintIfSet() && paintIfSet()->inClipPath) {
+        if (!paint().clipFillType)
+            paint().clipFillType = ancestorsClipRule;
         std::erase_if(children, [&](const SvgNodePtr& child) { return !validClipChild(*child, ctx.idLookup); });
         for (const SvgNodePtr& child : children) {
             auto& held = static_cast<SvgInheritableAttributesNode&>(*child);

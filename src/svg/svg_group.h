@@ -77,6 +77,9 @@ public:
     // The content's coordinates are fractions of that box (maskContentUnits or clipPathUnits
     // objectBoundingBox).
     bool contentInBox = false;
+    // A clip path's clip rule when it sets none: the one of its ancestors where it stands (not of
+    // the node it clips), as clip-rule inherits.
+    SIFillType ancestorsClipRule = SIFillType::nonZero;
 
     // This mask as the node with the given bounding box uses it: the region and content placed
     // on the box. Itself when neither depends on the box; none when the box is needed but empty.

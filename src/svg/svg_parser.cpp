@@ -705,6 +705,12 @@ void SvgParser::processMask(SvgAttributes& attrs, bool clipPath)
     if (clipPath) {
         mask->paint().inClipPath = true;
         mask->contentInBox = onBox(QStringLiteral("clippathunits"));
+        for (auto ancestor = parentStack_.rbegin(); ancestor != parentStack_.rend(); ++ancestor) {
+            if (const SvgPaint* paint = (*ancestor)->paintIfSet(); paint && paint->clipFillType) {
+                mask->ancestorsClipRule = *paint->clipFillType;
+                break;
+            }
+        }
     } else if (take(attrs, QStringLiteral("maskunits")) == QStringLiteral("userSpaceOnUse")) {
         const std::optional<double> x = getFloat(take(attrs, QStringLiteral("x")), widthPercent());
         const std::optional<double> y = getFloat(take(attrs, QStringLiteral("y")), heightPercent());
