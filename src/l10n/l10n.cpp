@@ -114,7 +114,6 @@ constexpr Row table[] = {
     {"starsEarned", "Stars earned", "Зароблено зірок"},
     {"minutesPlayed", "Minutes played", "Хвилин гри"},
     {"day", "Day", "День"},
-    {"chartOfDays", "Chart of the days", "Графік за днями"},
     {"chartTable", "The table below gives its figures.", "Таблиця нижче подає його числа."},
     {"noPlayInDays", "No task was played in these days.", "У ці дні завдань не грали."},
 };

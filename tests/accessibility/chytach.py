@@ -356,7 +356,7 @@ def walk(reader, args, t):
     heard = reader.press(reader.button(t["progressPage"]), collection, "the progress page with the collection's figures")[0]
     if heard.name != name or not heard.checked():
         raise Failure("the progress page does not show the collection played as chosen: " + heard.heard())
-    reader.find(pyatspi.ROLE_IMAGE, t["chartOfDays"])
+    reader.find(pyatspi.ROLE_IMAGE, t["lastDays"])
     reader.screen("progress")
     reader.press(reader.button(t["back"]), lambda: settings() and not collection(), "the profile page from progress")
 

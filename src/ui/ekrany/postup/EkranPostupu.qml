@@ -154,14 +154,15 @@ Page {
                 }
             }
 
-            Zagolovok { text: T.lastDays }
+            // The chart carries its own title.
             ScalableImageWidget {
                 objectName: "grafik"
                 Layout.fillWidth: true
+                Layout.topMargin: 12
                 Layout.preferredHeight: width * 300 / 720
                 image: stan.grafik
                 Accessible.role: Accessible.Graphic
-                Accessible.name: T.chartOfDays
+                Accessible.name: T.lastDays
                 Accessible.description: T.tasksFinished + ", " + T.starsEarned + ", " + T.minutesPlayed + ". " + T.chartTable
             }
             // The chart's figures as a table: the days something was played.
