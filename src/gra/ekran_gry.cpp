@@ -51,6 +51,8 @@ EkranGry::EkranGry(Zovnishnye z, QObject* parent) : QObject(parent), zovnishnye(
 EkranGry::~EkranGry() { zavershytyZapys(std::nullopt); }
 
 void EkranGry::vidkryty(QVariantMap konfig, QString m, QString title, int startTask, std::vector<Zavdannya> zadachi) {
+    // A task still played ends with the tasks it belongs to.
+    zavershytyZapys(std::nullopt);
     konfig_ = std::move(konfig);
     materials = std::move(m);
     title_ = std::move(title);
@@ -267,8 +269,9 @@ void EkranGry::zarakhuvatyZavershennya() {
 }
 
 void EkranGry::zavershytyZapys(std::optional<int> ocinka) {
-    if (!zapysNalezhyt_ || tasks.empty()) return;
+    if (!zapysNalezhyt_) return;
     zapysNalezhyt_ = false;
+    if (idx_ < 0 || idx_ >= int(tasks.size())) return;
     if (hraie_.isValid()) hralyMs_ += hraie_.elapsed();
     hraie_.invalidate();
     ZapysIstorii zapys;

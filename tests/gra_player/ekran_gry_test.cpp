@@ -76,7 +76,9 @@ protected:
     Progravach ozvuchen{std::unique_ptr<AudioPlayerBackend>(oz)};
     Progravach zvuky{std::unique_ptr<AudioPlayerBackend>(zv)};
     int reviews = 0;
-    EkranGry gra{EkranGry::Zovnishnye{[](int) { return 0; }, [] { return true; }, [this] { ++reviews; }, {}}};
+    QList<ZapysIstorii> records;
+    EkranGry gra{EkranGry::Zovnishnye{[](int) { return 0; }, [] { return true; }, [this] { ++reviews; }, {},
+                                      [this](const ZapysIstorii& z) { records << z; }}};
 };
 
 }  // namespace
@@ -134,6 +136,36 @@ TEST_F(EkranGryTest, GroupedStepsAddUpTheirMistakesAndAreMarkedOnce) {
     tap("a2");
     EXPECT_EQ(map.value("5tt12"), "12");
     EXPECT_EQ(gra.menuMark(), 2);
+}
+
+// Every task that ends leaves one record for the history: a finished run with its mark, mistakes
+// and hints; a run left by the strip or by the back button without a mark.
+TEST_F(EkranGryTest, EveryTaskThatEndsLeavesOneRecord) {
+    vidkryty(0);
+    gra.shablon()->clickOsnovHelper();
+    tap("w");
+    tap("a1");
+    tap("a2");
+    ASSERT_EQ(records.size(), 1);
+    gra.povtory();
+    gra.vybratyZadachu(2);
+    const int left = gra.idx();
+    gra.nazad();
+    ASSERT_EQ(records.size(), 3);
+    for (const ZapysIstorii& z : records) {
+        EXPECT_EQ(z.kod, 5);
+        EXPECT_EQ(z.tema, 0);
+        EXPECT_TRUE(z.chas.isValid());
+    }
+    EXPECT_EQ(records[0].zavdannya, 11);
+    EXPECT_EQ(records[0].ocinka, 2);
+    EXPECT_EQ(records[0].pomylky, 2);
+    EXPECT_EQ(records[0].pidkazky, 1);
+    EXPECT_EQ(records[1].zavdannya, 11);
+    EXPECT_EQ(records[1].ocinka, std::nullopt);
+    EXPECT_EQ(records[1].pomylky, 0);
+    EXPECT_NE(records[2].zavdannya, 11) << "the task at " << left;
+    EXPECT_EQ(records[2].ocinka, std::nullopt);
 }
 
 TEST_F(EkranGryTest, NextAfterTheLastTaskClosesWithTrueAndBackWithNothing) {
