@@ -47,16 +47,7 @@ export BRINZOLA_DEMO_PASSWORD=bench-password
 login=demo@brinzola.local
 mkdir -p "$work/none"
 
-# start_service NAME OPTIONS...: a service on a free port; its URL is left in $started_url.
-start_service() {
-  local name=$1
-  shift
-  "$service" "$@" --listen 127.0.0.1:0 >"$work/$name.out" 2>"$work/$name.log" &
-  server_pids+=($!)
-  for _ in $(seq 100); do grep -q listening "$work/$name.out" 2>/dev/null && break; sleep 0.1; done
-  started_url=$(sed -n 's/.*listening on \(http:[^ ]*\).*/\1/p' "$work/$name.out")
-  [ -n "$started_url" ] || { cat "$work/$name.log" >&2; exit 1; }
-}
+. "$root/bench/service/start_service.sh"
 
 # 17 more collections beside the 3 built-in ones, all granted to the demo account: 20 in its catalogue.
 # populate DATA_DIR [STORE OPTIONS...]
