@@ -6,6 +6,7 @@
 #include "dani/pakety.h"
 #include "dani/rezultaty.h"
 #include "dani/shov.h"
+#include "gra/vymir_ruhu.h"
 #include "platform/encrypted_store.h"
 #include "platform/http_client.h"
 #include "assets/aktyvy.h"
@@ -19,6 +20,7 @@
 #include "svg/qml/spilni_zobrazhennya.h"
 #include "zvuk/mp3_check.h"
 #include "zvuk/progravachi.h"
+#include "zamir/kadry.h"
 #include "zamir/zamir.h"
 
 #include <QDir>
@@ -142,7 +144,6 @@ std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {
 
     // Step 2: the service layer, and the results map from the encrypted store.
     static EncryptedStore sejf(EncryptedStore::defaultFolder());
-    setEncryptedStore(&sejf);
     static HttpClient http;
     // Requests still on their way end with the application, while the objects that wait for
     // them (which live as long as the process) are all still there.
@@ -180,6 +181,7 @@ std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {
     pokazatyKolyGotove(window, parametry);
     if (!parametry.screenshot.isEmpty()) zrobytyZnimok(window, parametry.screenshot);
     if (zamir::uvimkneno()) zamirytyKatalog(window);
+    if (kadry::uvimkneno()) setSposterihachRuhu({kadry::pochatokRuhu, kadry::kinecRuhu});
 
     // Step 8: the narration and effects players. They are made the first time a sound is asked
     // for, or else a second after the first frame is on screen, together with the MP3 check:

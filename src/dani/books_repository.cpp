@@ -5,6 +5,7 @@
 #include "platform/device_identity.h"
 #include "platform/encrypted_store.h"
 #include "platform/opcii.h"
+#include "platform/spilnyi.h"
 
 #include <QCryptographicHash>
 #include <QPromise>
@@ -171,20 +172,9 @@ QList<ZbirnykPtr> BooksRepository::loadBooks(const Predmet& predmet, const QStri
     return ::loadBooks(katalog_, predmet, search, klas, mova);
 }
 
-ResultsMap BooksRepository::daiRezultaty() const {
-    const auto text = sejf.read("results");
-    if (!text) return {};
-    auto map = ResultsMap::fromJson(text->toStdString());
-    if (!map) {
-        qWarning() << "results: the stored results cannot be read; starting with none";
-        return {};
-    }
-    return *map;
-}
+ResultsMap BooksRepository::daiRezultaty() const { return ResultsMap::z4ytaty(sejf); }
 
-bool BooksRepository::zberegtyRezultaty() {
-    return sejf.write("results", QString::fromStdString(store().toJson()));
-}
+bool BooksRepository::zberegtyRezultaty() { return store().zberegty(); }
 
 void BooksRepository::udalitDomaski() {
     sejf.deleteAll();
@@ -214,22 +204,9 @@ QFuture<void> BooksRepository::vidpravResultat(int kod, int zavdannya, int ocink
 }
 
 namespace {
-BooksRepository* current = nullptr;
+Spilnyi<BooksRepository> current("booksRepository");
 }
 
-BooksRepository& booksRepository() {
-    if (!current) qFatal("booksRepository: main creates the repository before anything asks for it");
-    return *current;
-}
+BooksRepository& booksRepository() { return current.get(); }
 
-void setBooksRepository(BooksRepository* instance) { current = instance; }
-
-int zavershyZavdannya(int kod, int zavdannya, int pomylky, int sprobyNaPochatku) {
-    const int stara = opcii_daiOcinka(kod, zavdannya);
-    const int nova = ocinkaZaPomylky(pomylky);
-    const int kept = std::max(stara, nova);
-    if (stara < nova) booksRepository().vidpravResultat(kod, zavdannya, nova);
-    const int sproby = sprobyNaPochatku < maxSprob ? sprobyNaPochatku + 1 : maxSprob;
-    opcii_setInt(klyu4(kod, zavdannya), zapysRezultatu(sproby, kept));
-    return kept;
-}
+void setBooksRepository(BooksRepository* instance) { current.set(instance); }

@@ -56,7 +56,7 @@ public:
     // The results map as stored under "results" in the encrypted store; empty when absent or
     // unreadable. Start-up makes it `store`.
     ResultsMap daiRezultaty() const;
-    // Writes `store` under "results".
+    // Writes `store` under "results" (the map saves itself where it was read from).
     bool zberegtyRezultaty();
     // Deletes everything in the encrypted store and empties `store`.
     void udalitDomaski();
@@ -91,11 +91,7 @@ private:
     QString password_;
 };
 
-// The process-wide repository; main creates it, tests substitute their own.
+// The process-wide repository; start-up creates it, tests set their own.
 BooksRepository& booksRepository();
 void setBooksRepository(BooksRepository* instance);
 
-// Finishing a task (the task screen, when the last variant is done): the new mark from the
-// mistakes of this run; an improvement on the stored mark is sent at once; the stored value
-// becomes (runs at the task's start + 1) × 10 + the better mark. Returns the kept mark.
-int zavershyZavdannya(int kod, int zavdannya, int pomylky, int sprobyNaPochatku);

@@ -1,6 +1,7 @@
 #include "dani/istoriya.h"
 
 #include "platform/encrypted_store.h"
+#include "platform/spilnyi.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -155,9 +156,9 @@ bool Istoriya::perepysaty() {
 }
 
 namespace {
-Istoriya* current = nullptr;
+Spilnyi<Istoriya> current("istoriya");
 }
 
-Istoriya* istoriya() { return current; }
+Istoriya& istoriya() { return current.get(); }
 
-void setIstoriya(Istoriya* instance) { current = instance; }
+void setIstoriya(Istoriya* instance) { current.set(instance); }

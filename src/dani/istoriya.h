@@ -50,7 +50,6 @@ private:
     QList<ZapysIstorii> zapysy_;
 };
 
-// The process-wide history; main opens it, tests set their own. None when nobody has: the task
-// screen then keeps no history.
-Istoriya* istoriya();
+// The process-wide history; start-up opens it, tests set their own.
+Istoriya& istoriya();
 void setIstoriya(Istoriya* instance);

@@ -1,9 +1,11 @@
 #include "dani/rezultaty.h"
 
-#include "dani/books_repository.h"
 #include "dani/json_text.h"
+#include "platform/encrypted_store.h"
+#include "platform/spilnyi.h"
 
 #include <QRegularExpression>
+#include <QtDebug>
 #include <algorithm>
 
 using nlohmann::ordered_json;
@@ -50,8 +52,23 @@ std::optional<ResultsMap> ResultsMap::fromJson(const std::string& text) {
     return map;
 }
 
+ResultsMap ResultsMap::z4ytaty(EncryptedStore& sejf) {
+    ResultsMap map;
+    if (const auto text = sejf.read("results")) {
+        if (auto read = fromJson(text->toStdString())) {
+            map = std::move(*read);
+        } else {
+            qWarning() << "results: the stored results cannot be read; starting with none";
+        }
+    }
+    map.sejf = &sejf;
+    return map;
+}
+
+bool ResultsMap::zberegty() const { return !sejf || sejf->write("results", QString::fromStdString(toJson())); }
+
 namespace {
-ResultsMap* current = nullptr;
+Spilnyi<ResultsMap> current("store");
 
 // The mark a stored value holds: its last digit when that is an earned mark, else no result.
 // A value that a broken store or service left (9, -13) must neither show nor block improvements.
@@ -61,15 +78,9 @@ int ocinkaZnachennya(int value) {
 }
 }  // namespace
 
-ResultsMap& store() {
-    if (!current) {
-        static ResultsMap fallback;
-        return fallback;
-    }
-    return *current;
-}
+ResultsMap& store() { return current.get(); }
 
-void setStore(ResultsMap* instance) { current = instance; }
+void setStore(ResultsMap* instance) { current.set(instance); }
 
 QString klyu4(const QString& kod, const QString& zavdannya) { return kod + "tt" + zavdannya; }
 QString klyu4(int kod, int zavdannya) { return klyu4(QString::number(kod), QString::number(zavdannya)); }
@@ -82,7 +93,7 @@ std::optional<int> opcii_getInt(const QString& key) {
 
 bool opcii_setInt(const QString& key, int value) {
     store().insert(key, QString::number(value));
-    return booksRepository().zberegtyRezultaty();
+    return store().zberegty();
 }
 
 int opcii_daiOcinka(int kod, int zavdannya) {

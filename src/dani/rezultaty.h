@@ -11,8 +11,17 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 
+class EncryptedStore;
+
 class ResultsMap {
 public:
+    // The map kept under "results" in `sejf`, which every save writes to from then on; empty
+    // when absent or unreadable.
+    static ResultsMap z4ytaty(EncryptedStore& sejf);
+    // Writes the map under "results" in the store it was read from. A map read from none (an
+    // in-memory one) has nowhere to be kept, and that is no failure.
+    bool zberegty() const;
+
     std::optional<QString> value(const QString& key) const;
     // Replaces the value of a present key in its place, appends a new key at the end.
     void insert(const QString& key, const QString& value);
@@ -26,11 +35,13 @@ public:
     static std::optional<ResultsMap> fromJson(const std::string& text);
 
 private:
+    EncryptedStore* sejf = nullptr;
     QList<QPair<QString, QString>> entries;
     QHash<QString, qsizetype> index;
 };
 
-// The process-wide results map; main loads it at start-up, tests substitute their own.
+// The process-wide results map; start-up reads it, tests set their own. Asking before either
+// stops the program.
 ResultsMap& store();
 void setStore(ResultsMap* instance);
 
@@ -40,7 +51,7 @@ QString klyu4(int kod, int zavdannya);
 
 // The value under `key` in `store` as a decimal integer; none when absent or not an integer.
 std::optional<int> opcii_getInt(const QString& key);
-// Stores `value` under `key` in `store` and saves the map (see BooksRepository::zberegtyRezultaty).
+// Stores `value` under `key` in `store` and saves the map.
 bool opcii_setInt(const QString& key, int value);
 // The task's best mark: 1 without a result, else the stored value modulo 10 when that is an
 // earned mark (2 to 4); 1 for any other remainder and for a negative value.

@@ -2,6 +2,7 @@
 
 #include "platform/encrypted_store.h"
 #include "platform/http_client.h"
+#include "platform/spilnyi.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -94,12 +95,9 @@ QFuture<QByteArray> Shov::dai(const QString& url, const Hodytsia& hodytsia) {
 }
 
 namespace {
-Shov* current = nullptr;
+Spilnyi<Shov> current("shov");
 }
 
-Shov& shov() {
-    if (!current) qFatal("shov: main creates the store before anything asks for it");
-    return *current;
-}
+Shov& shov() { return current.get(); }
 
-void setShov(Shov* instance) { current = instance; }
+void setShov(Shov* instance) { current.set(instance); }

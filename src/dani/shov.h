@@ -60,6 +60,6 @@ private:
 QByteArray klyuchNazvKopiy(EncryptedStore& store);
 QString tekaKlyuchaKopiy();
 
-// The process-wide store; main creates it, tests substitute their own.
+// The process-wide store; start-up creates it, tests set their own.
 Shov& shov();
 void setShov(Shov* instance);

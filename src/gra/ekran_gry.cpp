@@ -4,7 +4,6 @@
 #include "koordynaty.h"
 #include "scena.h"
 
-#include "dani/books_repository.h"
 #include "dani/rezultaty.h"
 #include "platform/opcii.h"
 #include "platform/vidhuk.h"
@@ -39,10 +38,6 @@ EkranGry::EkranGry(Zovnishnye z, QObject* parent) : QObject(parent), zovnishnye(
     if (!zovnishnye.shablony) zovnishnye.shablony = stvorytyShablon;
     if (!zovnishnye.vidhukDostupnyi) zovnishnye.vidhukDostupnyi = vidhukMozhlyvyi;
     if (!zovnishnye.zapytatyVidhuk) zovnishnye.zapytatyVidhuk = zapytatyVidhuk;
-    if (!zovnishnye.zapysatyIstoriyu)
-        zovnishnye.zapysatyIstoriyu = [](const ZapysIstorii& zapys) {
-            if (Istoriya* history = istoriya()) history->dodaty(zapys);
-        };
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &EkranGry::zminaStanuProhramy);
 }
@@ -255,7 +250,7 @@ void EkranGry::perevirka_gotovo(const std::optional<QString>& id, const Pole* po
 // finished tasks grows (its 30th asks for a store review).
 void EkranGry::zarakhuvatyZavershennya() {
     const int taskId = int(zadacha().id());
-    const int kept = zavershyZavdannya(kod(), taskId, mistakes_, trials_);
+    const int kept = zavershyZavdannya(kod(), taskId, mistakes_, trials_, zovnishnye.vidpravytyOcinku);
     zavershytyZapys(ocinkaZaPomylky(mistakes_));
     ++trials_;
     efekt(QStringLiteral("igry/happy.mp3"));
@@ -287,7 +282,7 @@ void EkranGry::zavershytyZapys(std::optional<int> ocinka) {
     zapys.pomylky = mistakes_;
     zapys.pidkazky = hints_;
     zapys.sekundy = int((hralyMs_ + 500) / 1000);
-    zovnishnye.zapysatyIstoriyu(zapys);
+    if (zovnishnye.zapysatyIstoriyu) zovnishnye.zapysatyIstoriyu(zapys);
 }
 
 void EkranGry::zapyshy(const std::optional<QString>& hit, const Pole* pole) {

@@ -3,6 +3,7 @@
 // each played variant's scene and narration, hands it to the variant's template and answers the
 // template's reports (helper frames, effect sounds, record lines); finishing the last scene
 // computes the mark from the mistakes and stores it. Runs without a window; EkranGry.qml shows it.
+#include "ocinka_zavdannya.h"
 #include "opys_paketu.h"
 #include "shablon.h"
 #include "vybir_variantiv.h"
@@ -39,8 +40,12 @@ public:
         std::function<void()> zapytatyVidhuk;      // request it (the platform's)
         // Makes the template logic for a template name (stvorytyShablon unless replaced).
         std::function<std::unique_ptr<Shablon>(const QString& name, Perevirky perevirky)> shablony;
-        // Keeps the record of a task that ended (the device's history unless replaced).
+        // Keeps the record of a task that ended (the application's screen keeps it in the
+        // device's history; without one no record is kept).
         std::function<void(const ZapysIstorii&)> zapysatyIstoriyu;
+        // Sends an improved mark (the application's screen sends it through the catalogue
+        // repository; without one the next account check carries it).
+        VidpravkaOcinky vidpravytyOcinku;
     };
 
     explicit EkranGry(QObject* parent = nullptr);

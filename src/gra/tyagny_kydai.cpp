@@ -1,8 +1,9 @@
 #include "tyagny_kydai.h"
 
+#include "vymir_ruhu.h"
+
 #include "svg/render/svg_dom_manager.h"
 #include "svg/svg_parser.h"
-#include "zamir/kadry.h"
 #include "zvuk/progravach.h"
 
 #include <QRandomGenerator>
@@ -195,7 +196,7 @@ void EkranTyagnyKydai::pointerDown(QPointF p) {
 void EkranTyagnyKydai::pointerMove(QPointF delta, QPointF p) {
     if (!dragged)
         return;
-    const kadry::Ruh ruh;
+    const RuhPidVymirom ruh;
     const std::shared_ptr<SvgGroup> group = grupa(*dragged);
     // An object without the nested groups does not follow the pointer.
     if (const std::shared_ptr<SvgInheritableAttributesNode> z = vuzolTyagnennya(group)) {

@@ -216,17 +216,3 @@ QStringList EncryptedStore::keys() const {
     for (const auto& item : values.items()) names << QString::fromStdString(item.key());
     return names;
 }
-
-namespace {
-EncryptedStore* current = nullptr;
-}
-
-EncryptedStore& encryptedStore() {
-    if (!current) {
-        static EncryptedStore fallback(EncryptedStore::defaultFolder());
-        return fallback;
-    }
-    return *current;
-}
-
-void setEncryptedStore(EncryptedStore* instance) { current = instance; }

@@ -49,7 +49,3 @@ private:
     bool keyReady = false;
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
 };
-
-// The process-wide store; main creates it, tests substitute a temporary one.
-EncryptedStore& encryptedStore();
-void setEncryptedStore(EncryptedStore* instance);

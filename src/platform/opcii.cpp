@@ -1,5 +1,7 @@
 #include "platform/opcii.h"
 
+#include "platform/spilnyi.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,18 +96,9 @@ void Opcii::clearExcept(const QStringList& kept) {
 }
 
 namespace {
-Opcii* current = nullptr;
+Spilnyi<Opcii> current("opcii");
 }
 
-Opcii& opcii() {
-    if (!current) {
-        // Nothing opened the store yet: an in-memory one keeps callers working (and loses nothing
-        // stored, since nothing was read).
-        static Opcii fallback;
-        return fallback;
-    }
-    return *current;
-}
-
-bool opciiOpen() { return current != nullptr; }
-void setOpcii(Opcii* instance) { current = instance; }
+Opcii& opcii() { return current.get(); }
+bool opciiOpen() { return current.dostupnyi(); }
+void setOpcii(Opcii* instance) { current.set(instance); }

@@ -50,7 +50,8 @@ private:
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
 };
 
-// The process-wide settings store; main opens it (start-up step 4), tests substitute their own.
+// The process-wide settings store; start-up opens it (step 4), tests set their own. Whatever may
+// run before step 4 (the interface's language and theme) asks opciiOpen() first.
 Opcii& opcii();
 bool opciiOpen();
 void setOpcii(Opcii* instance);

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QQuickWindow>
+#include <utility>
 
 namespace kadry {
 
@@ -17,6 +18,7 @@ struct Moment {
 };
 
 struct Zhurnal {
+    qint64 ruhVid = -1;  // ns: the start of the move being handled, or -1 for none
     QFile file;
     QMutex mutex;
     Moment ruhy;    // moves handled since the last synchronisation
@@ -84,13 +86,12 @@ bool uvimkneno() {
     return on;
 }
 
-Ruh::Ruh() {
-    if (uvimkneno()) start = teper();
-}
+void pochatokRuhu() { zhurnal().ruhVid = teper(); }
 
-Ruh::~Ruh() {
-    if (start < 0) return;
+void kinecRuhu() {
     Zhurnal& z = zhurnal();
+    const qint64 start = std::exchange(z.ruhVid, -1);
+    if (start < 0) return;
     {
         const QMutexLocker lock(&z.mutex);
         if (z.ruhy.pershyiRuh < 0) z.ruhy.pershyiRuh = start;

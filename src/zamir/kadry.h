@@ -9,16 +9,9 @@ namespace kadry {
 
 bool uvimkneno();
 
-// Lives while a template handles one pointer move of a drag.
-class Ruh {
-public:
-    Ruh();
-    ~Ruh();
-    Ruh(const Ruh&) = delete;
-    Ruh& operator=(const Ruh&) = delete;
-
-private:
-    long long start = -1;  // ns on the monotonic clock; -1 when not logging
-};
+// A template started handling one pointer move of a drag, and finished it (start-up hands these
+// to the drag templates when logging is on).
+void pochatokRuhu();
+void kinecRuhu();
 
 }  // namespace kadry

@@ -159,7 +159,7 @@ TEST_P(NetworkFaults, AMarkThatCouldNotBeUploadedTravelsWithTheNextCheck) {
 
     server.setAnswer(uploadPath, faulty(R"({"status": "ok"})"));
     server.setAnswer(checkPath, faulty(R"({"books": [{"book_ID": "601", "task": [{"task_ID": "7", "mark": 4}]}]})"));
-    EXPECT_EQ(zavershyZavdannya(601, 7, 0, 0), 4);
+    EXPECT_EQ(zavershyZavdannyaDo(repository, 601, 7, 0, 0), 4);
     waitTurning(repository.vidpravResultat(601, 7, 4));
     waitTurning(repository.check());
     // The device's result stays, saved (a steady answer replaced it by the service's copy).

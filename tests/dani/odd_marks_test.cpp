@@ -40,7 +40,7 @@ TEST_P(OddMarks, TheDeviceKeepsOnlyEarnedMarksAndStillImproves) {
 
     // A run with one mistake earns 3: kept when the service's mark was lower, and sent.
     const int uploads = server.requests(uploadPath);
-    EXPECT_EQ(zavershyZavdannya(601, 7, 1, opcii_daiSprob(601, 7)), std::max(3, GetParam().kept));
+    EXPECT_EQ(zavershyZavdannyaDo(device.repository, 601, 7, 1, opcii_daiSprob(601, 7)), std::max(3, GetParam().kept));
     EXPECT_EQ(opcii_daiSprob(601, 7), 1);
     if (GetParam().kept < 3) {
         wait(device.repository.vidpravResultat(601, 7, 3));

@@ -32,7 +32,7 @@ protected:
     Shov cache{folder.path() + "/cache", http, klyuchNazvKopiy(sejf)};
     // Nothing listens there: uploads fail quietly, as they may.
     BooksRepository repository{"http://127.0.0.1:9", sejf, cache};
-    ResultsMap map;
+    ResultsMap map = ResultsMap::z4ytaty(sejf);
 };
 }  // namespace
 
@@ -51,30 +51,6 @@ TEST_F(Results, MarkAndRunsFromTheStoredValue) {
         if (c.stored) map.insert(klyu4(5, 7), c.stored);
         EXPECT_EQ(opcii_daiOcinka(5, 7), c.mark) << (c.stored ? c.stored : "absent");
         EXPECT_EQ(opcii_daiSprob(5, 7), c.runs) << (c.stored ? c.stored : "absent");
-    }
-}
-
-TEST_F(Results, FinishingATaskKeepsTheBestMarkAndCountsEveryRun) {
-    EXPECT_EQ(zavershyZavdannya(5, 7, 0, opcii_daiSprob(5, 7)), 4);
-    EXPECT_EQ(map.value("5tt7"), "14");
-    EXPECT_EQ(zavershyZavdannya(5, 7, 0, opcii_daiSprob(5, 7)), 4);
-    EXPECT_EQ(map.value("5tt7"), "24");
-    EXPECT_EQ(zavershyZavdannya(5, 7, 1, opcii_daiSprob(5, 7)), 4);
-    EXPECT_EQ(map.value("5tt7"), "34");
-
-    EXPECT_EQ(zavershyZavdannya(5, 8, 3, 0), 2);
-    EXPECT_EQ(zavershyZavdannya(5, 8, 1, 1), 3);
-    EXPECT_EQ(map.value("5tt8"), "23");
-}
-
-TEST_F(Results, FinishingAfterAnyStoredValueKeepsAnEarnedMarkWithinTheRange) {
-    for (const char* stored : {"2147483647", "2147483644", "-2147483648", "9", "-13"}) {
-        map.insert(klyu4(5, 9), stored);
-        const int before = opcii_daiOcinka(5, 9);
-        const int mark = zavershyZavdannya(5, 9, 1, opcii_daiSprob(5, 9));
-        EXPECT_EQ(mark, std::max(3, before)) << stored;
-        EXPECT_EQ(opcii_daiOcinka(5, 9), mark) << stored;
-        EXPECT_GE(opcii_daiSprob(5, 9), 1) << stored;
     }
 }
 

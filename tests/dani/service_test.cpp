@@ -257,7 +257,7 @@ TEST_F(ServiceTest, AnUnusableAnswerKeepsThePreviousCatalogueAndCredentials) {
 
 TEST_F(ServiceTest, ResultsTravelToTheServiceAndBackToAnotherDevice) {
     ASSERT_EQ(device->signIn(demoLogin, demoPassword), std::nullopt);
-    EXPECT_EQ(zavershyZavdannya(302, 2, 1, opcii_daiSprob(302, 2)), 3);
+    EXPECT_EQ(zavershyZavdannyaDo(device->repository, 302, 2, 1, opcii_daiSprob(302, 2)), 3);
     wait(device->repository.vidpravResultat(301, 1, 4));
     EXPECT_EQ(device->results.value("302tt2"), "13");
 
@@ -298,7 +298,7 @@ TEST_F(ServiceTest, SignOutWipesCredentialsResultsAndSettings) {
     device->settings.setInt("klas", 1);
     device->settings.setString(opcii_keys::uiMova, "en");
     device->settings.setInt(opcii_keys::uiTema, 2);
-    zavershyZavdannya(302, 1, 0, 0);
+    zavershyZavdannyaDo(device->repository, 302, 1, 0, 0);
     wait(device->repository.vyhid());
 
     EXPECT_EQ(device->repository.login(), "");

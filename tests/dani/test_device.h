@@ -3,6 +3,7 @@
 // its futures on the event loop.
 #include "dani/books_repository.h"
 #include "dani/shov.h"
+#include "gra/ocinka_zavdannya.h"
 #include "platform/encrypted_store.h"
 #include "platform/opcii.h"
 
@@ -26,6 +27,14 @@ T wait(QFuture<T> future, int* turns = nullptr) {
     if (!future.isFinished()) loop.exec();
     EXPECT_TRUE(future.isFinished()) << "no answer within a minute";
     if constexpr (!std::is_void_v<T>) return future.result();
+}
+
+// A task finished as the application's task screen finishes it: an improved mark goes to the
+// service through `repository`. Returns the kept mark.
+inline int zavershyZavdannyaDo(BooksRepository& repository, int kod, int zavdannya, int pomylky, int sproby) {
+    return zavershyZavdannya(kod, zavdannya, pomylky, sproby, [&repository](int k, int z, int ocinka) {
+        repository.vidpravResultat(k, z, ocinka);
+    });
 }
 
 // One run of the application on the device: its cache folder, encrypted store, settings and

@@ -2,12 +2,10 @@
 // record file, the menu and the helper's frames, with players on a fake audio backend.
 #include "gra/ekran_gry.h"
 
-#include "dani/books_repository.h"
-#include "dani/shov.h"
+#include "dani/rezultaty.h"
 #include "fake_audio_backend.h"
 #include "kontrol_chekannya.h"
 #include "natysk_sceny.h"
-#include "platform/encrypted_store.h"
 #include "platform/opcii.h"
 #include "test_dirs.h"
 #include "zvuk/progravachi.h"
@@ -28,12 +26,10 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(folder.path()));  // record files land here
         setStore(&map);
         setOpcii(&nastroyky);
-        setBooksRepository(&repository);
         setProgravachi(&ozvuchen, &zvuky);
     }
     void TearDown() override {
         setProgravachi(nullptr, nullptr);
-        setBooksRepository(nullptr);
         setOpcii(nullptr);
         setStore(nullptr);
         QDir::setCurrent(previous);
@@ -66,19 +62,16 @@ protected:
     QTemporaryDir folder;
     ResultsMap map;
     Opcii nastroyky;
-    EncryptedStore sejf{folder.path() + "/sejf"};
-    HttpClient http;
-    Shov cache{folder.path() + "/cache", http, klyuchNazvKopiy(sejf)};
-    // Nothing listens there: improved marks are sent and quietly lost.
-    BooksRepository repository{"http://127.0.0.1:9", sejf, cache};
     FakeAudioPlayer* oz = new FakeAudioPlayer;
     FakeAudioPlayer* zv = new FakeAudioPlayer;
     Progravach ozvuchen{std::unique_ptr<AudioPlayerBackend>(oz)};
     Progravach zvuky{std::unique_ptr<AudioPlayerBackend>(zv)};
     int reviews = 0;
     QList<ZapysIstorii> records;
+    QList<int> sentMarks;
     EkranGry gra{EkranGry::Zovnishnye{[](int) { return 0; }, [] { return true; }, [this] { ++reviews; }, {},
-                                      [this](const ZapysIstorii& z) { records << z; }}};
+                                      [this](const ZapysIstorii& z) { records << z; },
+                                      [this](int, int, int ocinka) { sentMarks << ocinka; }}};
 };
 
 }  // namespace
@@ -104,6 +97,7 @@ TEST_F(EkranGryTest, TheMarkComesFromTheMistakesAndTheBestIsKept) {
     EXPECT_EQ(gra.mistakes(), 2);
     EXPECT_EQ(gra.menuMark(), 4);
     EXPECT_EQ(map.value("5tt11"), "24");
+    EXPECT_EQ(sentMarks, QList<int>{4}) << "only the first run improved the mark";
 }
 
 TEST_F(EkranGryTest, AHintCountsAsAMistakeWithoutTheBadSound) {

@@ -3,6 +3,7 @@
 // nothing listens, fresh settings, the application root with its QML engine (Main.qml loaded only
 // by tests that call `app.run()`), and a check that no QML warning was written.
 #include "dani/books_repository.h"
+#include "dani/rezultaty.h"
 #include "dani/shov.h"
 #include "platform/encrypted_store.h"
 #include "platform/http_client.h"
@@ -16,15 +17,22 @@
 
 #include <memory>
 
-// The catalogue screen's service layer; nothing listens at its address.
+// The catalogue screen's service layer and the results map; nothing listens at its address.
 struct Sluzhba {
     QTemporaryDir dir;
     EncryptedStore sejf{dir.filePath("sejf")};
     HttpClient http;
     Shov shov{dir.filePath("cache"), http, klyuchNazvKopiy(sejf)};
     BooksRepository repository{"http://127.0.0.1:9", sejf, shov};
-    Sluzhba() { setBooksRepository(&repository); }
-    ~Sluzhba() { setBooksRepository(nullptr); }
+    ResultsMap results = repository.daiRezultaty();
+    Sluzhba() {
+        setBooksRepository(&repository);
+        setStore(&results);
+    }
+    ~Sluzhba() {
+        setStore(nullptr);
+        setBooksRepository(nullptr);
+    }
 };
 
 class QmlStend : public ::testing::Test {

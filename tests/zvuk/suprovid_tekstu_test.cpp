@@ -1,5 +1,4 @@
 #include "fake_audio_backend.h"
-#include "platform/opcii.h"
 #include "zvuk/progravachi.h"
 #include "zvuk/qml/suprovid_tekstu.h"
 
@@ -14,7 +13,6 @@ namespace {
 class SuprovidTekstu : public ::testing::Test {
 protected:
     void SetUp() override {
-        setOpcii(&settings);
         QFile cues(dir.filePath("t1_ukr.srt"));
         ASSERT_TRUE(cues.open(QIODevice::WriteOnly));
         cues.write("1\n00:00:00,000 --> 00:00:05,000\nСлухай уважно\n");
@@ -27,29 +25,25 @@ protected:
     }
     void TearDown() override {
         setProgravachi(nullptr, nullptr);
-        setOpcii(nullptr);
     }
 
     QTemporaryDir dir;
-    Opcii settings;
     FakeAudioPlayer* fake = nullptr;
     std::unique_ptr<Progravach> narration;
 };
 
 TEST_F(SuprovidTekstu, RefreshesOnlyWhileSubtitlesAreOn) {
-    Suprovid_tekstu absent;
-    EXPECT_FALSE(absent.refreshing());
-    settings.setBool(opcii_keys::uiSuprovid, false);
-    Suprovid_tekstu off;
-    EXPECT_FALSE(off.refreshing());
-    settings.setBool(opcii_keys::uiSuprovid, true);
-    Suprovid_tekstu on;
-    EXPECT_TRUE(on.refreshing());
+    Suprovid_tekstu overlay;
+    EXPECT_FALSE(overlay.refreshing());
+    overlay.setUvimkneno(true);
+    EXPECT_TRUE(overlay.refreshing());
+    overlay.setUvimkneno(false);
+    EXPECT_FALSE(overlay.refreshing());
 }
 
 TEST_F(SuprovidTekstu, ShowsTheCueAsBlackTextWithAWhiteHalo) {
-    settings.setBool(opcii_keys::uiSuprovid, true);
     Suprovid_tekstu overlay;
+    overlay.setUvimkneno(true);
     overlay.setWidth(1066);
     EXPECT_EQ(overlay.text(), "");
     EXPECT_EQ(overlay.implicitHeight(), 0);

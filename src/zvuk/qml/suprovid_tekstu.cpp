@@ -1,6 +1,5 @@
 #include "suprovid_tekstu.h"
 
-#include "platform/opcii.h"
 #include "zvuk/progravachi.h"
 
 #include <QGlyphRun>
@@ -14,9 +13,6 @@ constexpr double fontSize = 50;
 constexpr double haloWidth = 20;
 constexpr double halo = haloWidth / 2;  // how far the outline reaches beyond the glyphs
 
-bool subtitlesOn() {
-    return opciiOpen() && opcii().getBool(QString::fromLatin1(opcii_keys::uiSuprovid)).value_or(false);
-}
 }  // namespace
 
 Suprovid_tekstu::Suprovid_tekstu(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -26,8 +22,16 @@ Suprovid_tekstu::Suprovid_tekstu(QQuickItem* parent) : QQuickPaintedItem(parent)
     suprovid.setLoopCount(-1);
     connect(&suprovid, &QVariantAnimation::valueChanged, this, &Suprovid_tekstu::refresh);
     refresh();
-    if (subtitlesOn())
+}
+
+void Suprovid_tekstu::setUvimkneno(bool on) {
+    if (on == uvimkneno())
+        return;
+    if (on)
         suprovid.start();
+    else
+        suprovid.stop();
+    emit uvimknenoZminylos();
 }
 
 void Suprovid_tekstu::refresh() {

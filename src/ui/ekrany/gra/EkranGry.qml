@@ -115,6 +115,7 @@ Item {
 
         Suprovid_tekstu {
             visible: logika.suprovid
+            uvimkneno: logika.suprovid
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom

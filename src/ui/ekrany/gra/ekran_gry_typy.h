@@ -6,10 +6,19 @@
 
 #include <QtQml/qqmlregistration.h>
 
-struct EkranGryLogikaQml {
+// The task screen's logic as the application runs it: records go to the device's history and
+// improved marks to the service through the catalogue repository.
+class EkranGryLogika : public EkranGry {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit EkranGryLogika(QObject* parent = nullptr);
+};
+
+struct EkranGryQml {
     Q_GADGET
     QML_FOREIGN(EkranGry)
-    QML_NAMED_ELEMENT(EkranGryLogika)
+    QML_ANONYMOUS
 };
 
 struct ShablonQml {

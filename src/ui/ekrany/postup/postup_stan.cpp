@@ -40,7 +40,7 @@ void PostupStan::z4ytaty() {
     QList<ZbirnykPostupu> installed;
     for (const ZbirnykPtr& z : booksRepository().zbirnyky())
         if (auto zbirnyk = zbirnykZOpysu(cache, *z)) installed << std::move(*zbirnyk);
-    pokazaty(std::move(installed), istoriya() ? istoriya()->zapysy() : QList<ZapysIstorii>());
+    pokazaty(std::move(installed), istoriya().zapysy());
 }
 
 void PostupStan::pokazaty(QList<ZbirnykPostupu> zbirnyky, QList<ZapysIstorii> istoriya) {

@@ -1,0 +1,43 @@
+# The layer check: every library of src/ and tools/ is described to scripts/check-layers, which
+# holds its includes and links to the map in docs/ARCHITECTURE.md on every build.
+function(brinzola_collect_targets dir out)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(child ${children})
+    brinzola_collect_targets(${child} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(brinzola_layer_check)
+  set(description "")
+  brinzola_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(dir ${target} SOURCE_DIR)
+    # Qt's generated plugin, resource and registration targets are not ours to place.
+    if(NOT dir MATCHES "^${CMAKE_SOURCE_DIR}/(src|tools)(/|$)" OR target MATCHES "(plugin|_tooling)$"
+       OR NOT type MATCHES "^(STATIC_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      set(links "$<TARGET_PROPERTY:${target},INTERFACE_LINK_LIBRARIES>")
+      set(sources "")
+    else()
+      set(links "$<TARGET_PROPERTY:${target},LINK_LIBRARIES>")
+      set(sources "$<TARGET_PROPERTY:${target},SOURCES>")
+    endif()
+    string(APPEND description "target ${target}\ndir ${dir}\nsources ${sources}\nlinks ${links}\n")
+  endforeach()
+  set(targets_file ${CMAKE_BINARY_DIR}/layers/targets.txt)
+  file(GENERATE OUTPUT ${targets_file} CONTENT "${description}")
+  set(check ${CMAKE_SOURCE_DIR}/scripts/check-layers --map ${CMAKE_SOURCE_DIR}/docs/ARCHITECTURE.md
+    --targets ${targets_file} --source-root ${CMAKE_SOURCE_DIR})
+  add_custom_target(layers ALL COMMAND ${check} COMMENT "Checking the libraries against the layers of the map" VERBATIM)
+  if(BRINZOLA_TESTS)
+    add_test(NAME layers COMMAND ${check})
+    add_test(NAME layers_refuse COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/layers/layers_refuse_test.py
+           ${targets_file})
+  endif()
+endfunction()
