@@ -1,6 +1,7 @@
 #include "zapusk.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
 
@@ -14,7 +15,11 @@ std::optional<ParametryZapusku> rozberyParametry(const QStringList& arguments) {
     const QCommandLineOption route("route", "Start on this route, e.g. /book/7.", "PATH");
     const QCommandLineOption screenshot("screenshot", "Write the settled first screen to FILE (PNG) and exit.", "FILE");
     const QCommandLineOption service("service", "The web service host.", "URL", BRINZOLA_SERVICE_URL);
-    parser.addOptions({windowed, size, route, screenshot, service});
+    const QCommandLineOption paket("package",
+                                   "Preview the collection in DIR (its folder or its materials folder) without a service; "
+                                   "its results are thrown away at exit.",
+                                   "DIR");
+    parser.addOptions({windowed, size, route, screenshot, service, paket});
     parser.process(arguments);
 
     ParametryZapusku result;
@@ -22,6 +27,11 @@ std::optional<ParametryZapusku> rozberyParametry(const QStringList& arguments) {
     result.route = parser.value(route);
     result.screenshot = parser.value(screenshot);
     result.service = parser.value(service);
+    result.paket = parser.value(paket);
+    if (parser.isSet(paket) && !QFileInfo(result.paket).isDir()) {
+        std::fprintf(stderr, "brinzola: --package expects a folder, %s is none\n", qPrintable(result.paket));
+        return std::nullopt;
+    }
     if (parser.isSet(size)) {
         const auto match = QRegularExpression("^(\\d+)x(\\d+)$").match(parser.value(size));
         if (!match.hasMatch() || match.captured(1).toInt() <= 0 || match.captured(2).toInt() <= 0) {

@@ -15,6 +15,7 @@ struct ParametryZapusku {
     QString route;                  // start on this route
     QString screenshot;             // write the settled first screen to this PNG and exit
     QString service;                // the web service host
+    QString paket;                  // preview this collection folder instead of the catalogue
 };
 
 // Parses the options; on an error returns none after printing it.

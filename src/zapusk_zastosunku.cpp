@@ -1,5 +1,6 @@
 // Start-up: the steps run strictly in this order, each after the previous one.
 #include "zapusk.h"
+#include "zapusk_pereglyad.h"
 
 #include "dani/books_repository.h"
 #include "dani/istoriya.h"
@@ -57,11 +58,11 @@ void pokazatyVikno(QQuickWindow* window, const ParametryZapusku& parametry) {
 // none), so that the first frame already holds them instead of an empty grid followed by a second
 // frame; a catalogue that takes longer shows empty first, after `chekaty`. The first frame holds
 // the event loop until it is on screen, so a window shown at once would also put off the request
-// itself. Another first screen (a route) shows at once.
+// itself. Another first screen (a route, a preview) shows at once.
 void pokazatyKolyGotove(QQuickWindow* window, const ParametryZapusku& parametry) {
     constexpr int chekaty = 400;
     auto* katalog = window->findChild<EkranIgorStan*>(QStringLiteral("katalog"));
-    if (!katalog || !parametry.route.isEmpty()) {
+    if (!katalog || !parametry.route.isEmpty() || !parametry.paket.isEmpty()) {
         pokazatyVikno(window, parametry);
         return;
     }
@@ -125,6 +126,10 @@ void pidgotuvatyZastosunok(QCoreApplication& app) {
 }
 
 std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {
+    // A preview keeps nothing and asks no service: its folders are temporary, its host is none.
+    const bool pereglyad = !parametry.paket.isEmpty();
+    if (pereglyad) pidgotuvatyPereglyad(parametry.paket);
+
     // Step 1: the platform services and the desktop shortcut (the toolkit is up already).
     zareiestruvatyPlatformy({
         {"application directories", [] {
@@ -137,7 +142,7 @@ std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {
     });
     // A shortcut that cannot be written (no desktop folder, no shell) never stops the start.
     try {
-        stvoryYarlyk("Brinzola");
+        if (!pereglyad) stvoryYarlyk("Brinzola");
     } catch (const std::exception& error) {
         qWarning().noquote() << "shortcut:" << error.what();
     }
@@ -151,7 +156,7 @@ std::unique_ptr<MyApp> zapustytyZastosunok(const ParametryZapusku& parametry) {
     static EncryptedStore klyuchKopiy(tekaKlyuchaKopiy());
     static Shov keeper(QStandardPaths::writableLocation(QStandardPaths::CacheLocation), http, klyuchNazvKopiy(klyuchKopiy));
     setShov(&keeper);
-    static BooksRepository repository(parametry.service, sejf, keeper);
+    static BooksRepository repository(pereglyad ? QString() : parametry.service, sejf, keeper);
     setBooksRepository(&repository);
     static ResultsMap results = repository.daiRezultaty();
     setStore(&results);

@@ -116,6 +116,13 @@ constexpr Row table[] = {
     {"day", "Day", "День"},
     {"chartTable", "The table below gives its figures.", "Таблиця нижче подає його числа."},
     {"noPlayInDays", "No task was played in these days.", "У ці дні завдань не грали."},
+    // The preview of a collection folder (brinzola --package DIR).
+    {"previewTitle", "Preview", "Попередній перегляд"},
+    {"previewNoProblems", "No problems found", "Проблем не знайдено"},
+    {"previewProblems", "Problems: %1", "Проблеми: %1"},
+    {"previewShowProblems", "Show the list of problems", "Показати список проблем"},
+    {"previewHideProblems", "Hide the list of problems", "Сховати список проблем"},
+    {"previewNote", "Note:", "Примітка:"},
 };
 }  // namespace
 

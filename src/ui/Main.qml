@@ -79,6 +79,7 @@ ApplicationWindow {
         Nav.stack = stack
         Nav.dialogParent = Overlay.overlay
         applyRouter()
+        if (Pereglyad.materials !== "") Nav.push(Qt.resolvedUrl("ekrany/pereglyad/EkranPereglyadu.qml"))
         if (RozrobkaGry.materials !== "") Nav.push(Qt.resolvedUrl("ekrany/gra/EkranGry.qml"), RozrobkaGry.vlastyvosti())
     }
 }

@@ -61,12 +61,7 @@ protected:
 
     void TearDown() override {
         // What the window showed when a step failed, for whoever reads the log.
-        if (HasFailure() && ruky.window) {
-            const QString name = QDir::temp().filePath(QStringLiteral("brinzola-journey-%1.png")
-                                     .arg(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-            ruky.window->grabWindow().save(name);
-            std::fprintf(stderr, "journey: the window at the failure: %s\n", qPrintable(name));
-        }
+        if (HasFailure()) znimokNevdachi(ruky.window, "journey");
         // Whatever the journey met on its way, no QML warning may have been among it.
         const QStringList seen = warnings->take();
         EXPECT_TRUE(seen.isEmpty()) << seen.join('\n').toStdString();

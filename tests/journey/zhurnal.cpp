@@ -1,5 +1,7 @@
 #include "zhurnal.h"
 
+#include <QDir>
+
 #include <QQuickItem>
 #include <QSet>
 #include <QTest>
@@ -141,6 +143,14 @@ std::optional<QPointF> Scena::tsentr(const QString& id) const {
         if (exported.id == id)
             return obraz->mapToScene(shablon->lookup().transform()->fromSICoordinate(exported.bounds.center()));
     return std::nullopt;
+}
+
+void znimokNevdachi(QQuickWindow* window, const char* who) {
+    if (!window) return;
+    const QString name = QDir::temp().filePath(QStringLiteral("brinzola-%1-%2.png").arg(QLatin1String(who),
+        QLatin1String(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+    window->grabWindow().save(name);
+    std::fprintf(stderr, "%s: the window at the failure: %s\n", who, qPrintable(name));
 }
 
 QQuickItem* ekranGry(const Ruky& ruky) {

@@ -41,6 +41,10 @@ struct Ruky {
     QQuickItem* zTekstom(const QString& text, QObject* root) const;
 };
 
+// After a failed test: the window as it was, kept as <temp>/brinzola-<who>-<test>.png for whoever
+// reads the log, which says where.
+void znimokNevdachi(QQuickWindow* window, const char* who);
+
 // The task screen on top of the navigator, once no page is on its way; null otherwise.
 QQuickItem* ekranGry(const Ruky& ruky);
 // The catalogue showing the collection's card, once the error dialog of an offline start is closed.

@@ -13,11 +13,15 @@ Item {
     property int kod
     property string nazva
     property string poshuk
+    // The preview's materials folder: read instead of the installed collection's, read again on
+    // every change, its problems shown by the preview's panel; back then ends the preview.
+    property string materialy: ""
 
     EkranTemStan {
         id: stan
         objectName: "temyStan"
         onPomylka: (text) => {
+            if (ekran.materialy !== "") return
             Nav.snack(text)
             // The collection's page may still be on its way in: leave once the push is complete.
             Qt.callLater(Nav.maybePop)
@@ -26,6 +30,7 @@ Item {
 
     Component.onCompleted: {
         stan.kod = kod
+        stan.vlasnaTeka = materialy
         if (stan.z4ytatyGru()) perehidTimer.start()
     }
     Component.onDestruction: stan.zupynyty()
@@ -51,8 +56,15 @@ Item {
 
     // The back button and the Escape key: the exit sound, then back to the catalogue.
     function nazad() {
-        Nav.maybePop()
+        if (materialy !== "") Qt.quit()
+        else Nav.maybePop()
         stan.nazad()
+    }
+
+    // The description read again, on the topic shown.
+    function perezavantazhyty() {
+        const storinka = karusel.currentIndex
+        if (stan.z4ytatyGru()) karusel.pereity(storinka, 0)
     }
 
     function startGry(zavdannya, tema) {
@@ -69,7 +81,9 @@ Item {
             startovyi: zavdannya,
             zavdannya: stan.zavdannyaTemy(tema)
         }, function(ostannie) {
-            // New marks rebuild the pages; the child comes back to the topic they were on.
+            // New marks rebuild the pages; the child comes back to the topic they were on. (Not when
+            // the application closes over the task: this screen is gone by then.)
+            if (!karusel) return
             const storinka = karusel.currentIndex
             stan.onovytyKartky()
             karusel.pereity(storinka, 0)

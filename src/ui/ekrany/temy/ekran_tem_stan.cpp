@@ -46,15 +46,22 @@ void EkranTemStan::setKod(int kod) {
     emit zminyvsya();
 }
 
+void EkranTemStan::setVlasnaTeka(const QString& teka) {
+    vlasnaTeka_ = teka;
+    emit zminyvsya();
+}
+
 bool EkranTemStan::z4ytatyGru() {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    materials = tekaPaketu(cache, QString::number(kodZbirnyka)) + "/materials";
+    materials = !vlasnaTeka_.isEmpty() ? vlasnaTeka_ : tekaPaketu(cache, QString::number(kodZbirnyka)) + "/materials";
+    const QByteArray bulo = opys;
     try {
         opys = OpysPaketu::tekstZMaterials(materials);
         const OpysPaketu paket = OpysPaketu::fromJson(opys);
         ui = konfigGry(materials, kodZbirnyka, paket.exitButtonCoordinates());
         temy_ = pobuduvatyTemy(true);
     } catch (const std::exception& error) {
+        opys = bulo;
         emit pomylka(QString::fromUtf8(error.what()));
         return false;
     }

@@ -18,6 +18,8 @@ class EkranTemStan : public QObject {
     Q_PROPERTY(int storinka READ storinka NOTIFY storinkaZminylasya)
     Q_PROPERTY(QVariantMap ekranGryUI READ ekranGryUI NOTIFY zminyvsya)
     Q_PROPERTY(QString teka READ teka NOTIFY zminyvsya)
+    // A materials folder to read instead of the installed collection's (the preview's).
+    Q_PROPERTY(QString vlasnaTeka READ vlasnaTeka WRITE setVlasnaTeka NOTIFY zminyvsya)
 public:
     explicit EkranTemStan(QObject* parent = nullptr);
 
@@ -29,8 +31,10 @@ public:
     int storinka() const { return storinka_; }
     QVariantMap ekranGryUI() const { return ui; }
     QString teka() const { return materials; }
+    QString vlasnaTeka() const { return vlasnaTeka_; }
+    void setVlasnaTeka(const QString& teka);
 
-    // Reads the description; false (after `pomylka`) when it cannot be read.
+    // Reads the description; false (after `pomylka`) when it cannot be read, keeping what was read before.
     Q_INVOKABLE bool z4ytatyGru();
     // The carousel's centre page changed; only a page shown for a full second is remembered.
     Q_INVOKABLE void setStorinka(int index);
@@ -60,6 +64,7 @@ private:
     int kodZbirnyka = 0;
     bool gotovo_ = false;
     QString materials = "/";
+    QString vlasnaTeka_;
     QByteArray opys;
     QVariantList temy_;
     QVariantMap ui;

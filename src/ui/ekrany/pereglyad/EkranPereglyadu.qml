@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import Brinzola
+
+// The preview of a collection folder: its topics screen, the panel of the problems the package
+// check finds, and both brought up to date whenever a file of the folder changes: the topics read
+// again, the task played shown again at its step (or opened again when the description changed).
+Item {
+    id: ekran
+    objectName: "EkranPereglyadu"
+    property var navResult
+    focus: true
+    StackView.onActivated: forceActiveFocus()
+    Keys.onEscapePressed: (event) => { temy.nazad(); event.accepted = true }
+    Keys.onBackPressed: (event) => { temy.nazad(); event.accepted = true }
+
+    EkranTem {
+        id: temy
+        anchors.fill: parent
+        materialy: Pereglyad.materials
+        nazva: T.previewTitle
+    }
+
+    PanelProblem {
+        parent: ekran.Overlay.overlay
+        problemy: Pereglyad.problemy
+    }
+
+    Connections {
+        target: Pereglyad
+        function onZminylosya(opys) {
+            temy.perezavantazhyty()
+            const top = Nav.stack ? Nav.stack.currentItem : null
+            if (top && top.objectName === "EkranGry") Pereglyad.onovytyZadachu(top, opys)
+        }
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Brinzola
+
+// The preview's panel of problems, over every page (it lies in the window's overlay): a button
+// that tells how many the package check finds, and the list of them (file, element, message) that
+// it opens and closes. It stays out of the scene's way: only the button and the open list take
+// presses.
+Pane {
+    id: panel
+    objectName: "panelProblem"
+    property var problemy: []
+    property bool vidkryta: problemy.length > 0
+    readonly property int serioznykh: problemy.filter(p => p.serious).length
+
+    x: parent ? parent.width - width - 8 : 0
+    y: 8
+    width: vidkryta ? Math.min(560, parent ? parent.width - 16 : 560) : implicitWidth
+    height: vidkryta ? Math.min(implicitHeight, parent ? parent.height * 0.6 : 400) : implicitHeight
+    padding: 8
+    z: 1000
+
+    background: Rectangle {
+        color: panel.Material.dialogColor
+        radius: 2
+        border.color: panel.serioznykh > 0 ? Barvy.pomylka : panel.Material.dividerColor
+        LegkaTin { vysota: 4 }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 6
+        Knopka {
+            objectName: "problemyKnopka"
+            Layout.alignment: Qt.AlignRight
+            flat: true
+            text: panel.problemy.length === 0 ? T.previewNoProblems : T.previewProblems.arg(panel.problemy.length)
+            Accessible.description: panel.vidkryta ? T.previewHideProblems : T.previewShowProblems
+            onClicked: panel.vidkryta = panel.problemy.length > 0 && !panel.vidkryta
+        }
+        ListView {
+            id: spysok
+            objectName: "problemy"
+            visible: panel.vidkryta
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: contentHeight
+            clip: true
+            spacing: 8
+            model: panel.problemy
+            ScrollBar.vertical: ScrollBar {}
+            delegate: ColumnLayout {
+                required property var modelData
+                width: spysok.width - 12
+                spacing: 0
+                Label {
+                    Layout.fillWidth: true
+                    text: modelData.file + (modelData.element !== "" ? "  " + modelData.element : "")
+                    font.bold: true
+                    elide: Text.ElideMiddle
+                    color: modelData.serious ? Barvy.pomylka : panel.Material.foreground
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: (modelData.serious ? "" : T.previewNote + " ") + modelData.message
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,245 @@
+// The preview of a collection folder (brinzola --package DIR) in the real window, on an X
+// display: the folder's topics with no service, every task played, the problems panel, and edits
+// of the folder's files seen on screen while the application runs. Each test is one run of the
+// application; pereglyad.sh runs them one by one.
+#include "dostupnist.h"
+#include "gra/ekran_animacii.h"
+#include "gra/ekran_gry.h"
+#include "qml_warnings.h"
+#include "ui/my_app.h"
+#include "zapusk.h"
+#include "zhurnal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zhurnal;
+
+namespace {
+
+QmlWarnings* warnings = nullptr;
+
+// A copy of the tutorial's collection that the test may change.
+QString zbirnyk() { return qEnvironmentVariable("BRINZOLA_PEREGLYAD_TEKA"); }
+
+bool zapysaty(const QString& path, const QByteArray& bytes) {
+    // As editors save: a new file put in the old one's place.
+    QFile file(path + ".novyi");
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
+    file.close();
+    return std::rename(QFile::encodeName(path + ".novyi").constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+QByteArray prochytaty(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class Pereglyad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ParametryZapusku parametry;
+        parametry.windowed = true;
+        parametry.size = QSize(1366, 768);
+        parametry.paket = zbirnyk();
+        app = zapustytyZastosunok(parametry);
+        ASSERT_TRUE(app);
+        ruky.window = app->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ruky.window));
+        ASSERT_TRUE(ruky.chekaty([&] { return stan() && stan()->property("gotovo").toBool(); })) << "no topics";
+    }
+
+    void TearDown() override {
+        if (HasFailure()) znimokNevdachi(ruky.window, "pereglyad");
+        const QStringList seen = warnings->take();
+        EXPECT_TRUE(seen.isEmpty()) << seen.join('\n').toStdString();
+    }
+
+    // Whether a visible item below `root` shows a text that ends with `text`.
+    static bool pokazano(QQuickItem* root, const QString& text) {
+        if (!root || !root->isVisible()) return false;
+        if (root->property("text").toString().endsWith(text)) return true;
+        const QList<QQuickItem*> children = root->childItems();
+        return std::any_of(children.begin(), children.end(), [&](QQuickItem* child) { return pokazano(child, text); });
+    }
+
+    QObject* stan() const { return ruky.znaity(QStringLiteral("temyStan")); }
+    QObject* panel() const { return ruky.znaity(QStringLiteral("panelProblem")); }
+    QVariantList problemy() const { return panel() ? panel()->property("problemy").toList() : QVariantList(); }
+
+    // Whether the panel lists a problem of `file` whose message holds `words`.
+    bool uPaneli(const QString& file, const QString& words) const {
+        for (const QVariant& problem : problemy()) {
+            const QVariantMap p = problem.toMap();
+            if (p["file"].toString() == file && p["message"].toString().contains(words)) return true;
+        }
+        return false;
+    }
+    QString spysok() const {
+        QStringList lines;
+        for (const QVariant& problem : problemy())
+            lines << problem.toMap()["file"].toString() + ": " + problem.toMap()["message"].toString();
+        return lines.join('\n');
+    }
+
+    EkranGry* gra() const {
+        QQuickItem* screen = ekranGry(ruky);
+        return screen ? screen->findChild<EkranGry*>(QStringLiteral("gryLogika")) : nullptr;
+    }
+    Scena scena() const {
+        Scena s;
+        s.obraz = ekranGry(ruky) ? ruky.item(QStringLiteral("scena"), ekranGry(ruky)) : nullptr;
+        if (s.obraz) s.shablon = qobject_cast<Shablon*>(s.obraz->property("shablon").value<QObject*>());
+        return s;
+    }
+
+    // The task card `zadacha` of the first topic, until its task screen shows. The cards are made
+    // anew when the topics are read again (back from a task, after an edit), so each try finds
+    // the card as it is and taps where it lies.
+    void vidkrytyZadachu(int zadacha) {
+        for (int sproba = 0; sproba < 5 && !gra(); ++sproba) {
+            QQuickItem* carousel = ruky.chekatyNa(QStringLiteral("karusel"));
+            ASSERT_TRUE(carousel);
+            auto* page = carousel->property("currentItem").value<QQuickItem*>();
+            QQuickItem* card = page ? ruky.chekatyNa("zavdannya" + QString::number(zadacha), kroku, page) : nullptr;
+            if (!card) continue;
+            ruky.natysnuty(card->mapToScene(QPointF(card->width() / 2, card->height() / 2)));
+            ruky.chekaty([&] { return gra() && gra()->shablon(); }, 5000);
+        }
+        ASSERT_TRUE(ruky.chekaty([&] { return gra() && gra()->shablon(); })) << "task " << zadacha << " never showed";
+    }
+
+    // Plays the task on screen with the steps its template names, to the menu with the mark.
+    void zigraty() {
+        EkranGry* g = gra();
+        ASSERT_TRUE(g);
+        QElapsedTimer time;
+        time.start();
+        while (!ruky.chekaty([&] { return g->menuMark() >= 0 && ruky.item(QStringLiteral("prize"), ekranGry(ruky)); }, 100)) {
+            ASSERT_LT(time.elapsed(), 120000) << "task never finished: " << g->shablonName().toStdString();
+            const Scena s = scena();
+            if (qobject_cast<EkranAnimacii*>(g->shablon())) continue;  // watched to its end
+            const auto krok = s.shablon ? s.shablon->nastupnyiKrok() : std::nullopt;
+            const auto tsil = krok ? s.tsentr(krok->tsil) : std::nullopt;
+            const auto kudy = krok ? s.tsentr(krok->kudy) : std::nullopt;
+            if (!tsil || !kudy) continue;
+            const int version = s.shablon->versiyaObrazu();
+            const QPointer<Shablon> played = s.shablon;
+            if (krok->tsil != krok->kudy) ruky.tyagnuty(*tsil, *kudy);
+            else ruky.natysnuty(*tsil);
+            ruky.chekaty([&] { return g->menuMark() >= 0 || !played || played->versiyaObrazu() != version; }, 3000);
+        }
+    }
+
+    void naTemy() {
+        ruky.natysnuty(ruky.chekatyNa(QStringLiteral("nazad"), kroku, ekranGry(ruky)));
+        ASSERT_TRUE(ruky.chekaty([&] { return ekranGry(ruky) == nullptr && ruky.item(QStringLiteral("EkranTem")); }));
+    }
+
+    // The colour the window shows at the scene's point (in stage units).
+    QColor kolir(QPointF stage) const {
+        QQuickItem* st = ruky.item(QStringLiteral("stage"), ekranGry(ruky));
+        if (!st) return {};
+        const QPointF at = st->mapToScene(stage) * ruky.window->devicePixelRatio();
+        return ruky.window->grabWindow().pixelColor(at.toPoint());
+    }
+
+    std::unique_ptr<MyApp> app;
+    Ruky ruky;
+};
+
+// Every task of the tutorial's collection plays from the folder; the check finds nothing; the
+// screens can be read and reached as every other.
+TEST_F(Pereglyad, EveryTaskPlaysFromTheFolder) {
+    EXPECT_TRUE(ruky.chekaty([&] { return panel() && problemy().isEmpty(); })) << spysok().toStdString();
+    ruky.spokii();
+    ruky.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ruky.window));
+    EXPECT_TRUE(bezImen(ruky.window->contentItem()).isEmpty()) << bezImen(ruky.window->contentItem()).join('\n').toStdString();
+    const QList<Kontrol> controls = kontroli(ruky.window->contentItem());
+    const QStringList unreached = neDosyazhni(*ruky.window, controls);
+    EXPECT_TRUE(unreached.isEmpty()) << unreached.join('\n').toStdString();
+    const int tasks = int(stan()->property("temy").toList().value(0).toMap()["kartky"].toList().size());
+    ASSERT_EQ(tasks, 5);
+    for (int zadacha = 0; zadacha < tasks; ++zadacha) {
+        SCOPED_TRACE(zadacha);
+        vidkrytyZadachu(zadacha);
+        zigraty();
+        EXPECT_GE(gra()->menuMark(), 2) << "played without mistakes, so at least one star";
+        naTemy();
+    }
+}
+
+// An edit of a scene shows on the task screen at the step it is on, and an edit of the
+// description on the topics screen, within the time a save takes to be seen, without a restart.
+TEST_F(Pereglyad, EditsShowWhileTheTaskPlays) {
+    vidkrytyZadachu(1);
+    const QString scene = zbirnyk() + "/materials/scenes/orchard_choose_html_file.svg";
+    const QPointF apple(450, 420);
+    ASSERT_TRUE(ruky.chekaty([&] { const QColor c = kolir(apple); return c.red() > 200 && c.blue() < 100; }))
+        << "the apple is not red at first";
+    const Shablon* before = scena().shablon;
+    ASSERT_TRUE(zapysaty(scene, prochytaty(scene).replace("#E53935", "#1E88E5")));
+    EXPECT_TRUE(ruky.chekaty([&] { const QColor c = kolir(apple); return c.blue() > 200 && c.red() < 100; }, 5000))
+        << "the apple never turned blue";
+    EXPECT_EQ(gra()->idx(), 1) << "the same task plays on";
+    EXPECT_EQ(scena().shablon, before) << "the same template plays the new scene";
+
+    const QString opys = zbirnyk() + "/materials/tutorialu.json";
+    ASSERT_TRUE(zapysaty(opys, prochytaty(opys).replace("In the orchard", "In the garden")));
+    naTemy();
+    EXPECT_TRUE(ruky.chekaty([&] {
+        return stan()->property("temy").toList().value(0).toMap()["title"].toString() == QLatin1String("In the garden");
+    }, 5000));
+    EXPECT_TRUE(ruky.chekaty([&] { return pokazano(ruky.window->contentItem(), QStringLiteral("In the garden")); }, 5000))
+        << "the topic's page does not show the new title";
+}
+
+// A scene saved half-way, a missing narration and a description with a syntax error each show in
+// the panel with their file; the application stays up, and once the files are whole again the
+// panel is empty and the task plays.
+TEST_F(Pereglyad, HalfSavedFilesShowInThePanel) {
+    const QString scene = zbirnyk() + "/materials/scenes/orchard_choose_html_file.svg";
+    const QString sound = zbirnyk() + "/materials/storage/audio/orchard_choose_ukr.mp3";
+    const QString opys = zbirnyk() + "/materials/tutorialu.json";
+    const QByteArray wholeScene = prochytaty(scene), wholeSound = prochytaty(sound), wholeOpys = prochytaty(opys);
+    vidkrytyZadachu(1);
+
+    ASSERT_TRUE(zapysaty(scene, wholeScene.left(wholeScene.size() / 2)));
+    EXPECT_TRUE(ruky.chekaty([&] { return uPaneli("materials/scenes/orchard_choose_html_file.svg", ""); }, 5000))
+        << spysok().toStdString();
+    EXPECT_TRUE(ruky.chekaty([&] { return ruky.item(QStringLiteral("pomylkaZadachi"), ekranGry(ruky)); }, 5000))
+        << "the stage does not say the scene cannot be shown";
+
+    ASSERT_TRUE(QFile::remove(sound));
+    EXPECT_TRUE(ruky.chekaty([&] { return uPaneli("materials/tutorialu.json", "orchard_choose_ukr.mp3 is missing"); }, 5000))
+        << spysok().toStdString();
+
+    ASSERT_TRUE(zapysaty(opys, wholeOpys.left(wholeOpys.indexOf("\"tasks\""))));
+    EXPECT_TRUE(ruky.chekaty([&] {
+        return problemy().size() == 1 && uPaneli("materials/tutorialu.json", "");
+    }, 5000)) << spysok().toStdString();
+    EXPECT_TRUE(ruky.item(QStringLiteral("panelProblem")));
+
+    ASSERT_TRUE(zapysaty(scene, wholeScene));
+    ASSERT_TRUE(zapysaty(sound, wholeSound));
+    ASSERT_TRUE(zapysaty(opys, wholeOpys));
+    EXPECT_TRUE(ruky.chekaty([&] { return problemy().isEmpty(); }, 5000)) << spysok().toStdString();
+    EXPECT_TRUE(ruky.chekaty([&] { return !ruky.item(QStringLiteral("pomylkaZadachi"), ekranGry(ruky)) && scena().shablon; }, 5000));
+    zigraty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    pidgotuvatyZastosunok(app);
+    QmlWarnings collected;
+    warnings = &collected;
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
