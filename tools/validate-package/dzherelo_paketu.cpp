@@ -106,14 +106,19 @@ void DzhereloPaketu::tooLarge(const QString& path) const {
         problems << problem;
 }
 
+std::optional<QString> tekaMaterialiv(const QString& dir) {
+    const QDir folder(dir);
+    for (const QString& materials : {folder.filePath(QStringLiteral("materials")), folder.path()})
+        if (QFileInfo(materials + QStringLiteral("/tutorialu.json")).isFile())
+            return QDir::cleanPath(materials);
+    return std::nullopt;
+}
+
 std::unique_ptr<DzhereloPaketu> DzhereloPaketu::open(const QString& dirOrZip, QString* error) {
     const QFileInfo info(dirOrZip);
     if (info.isDir()) {
-        const QDir dir(dirOrZip);
-        for (const QString& materials : {dir.filePath(QStringLiteral("materials")), dir.path()}) {
-            if (QFileInfo(materials + QStringLiteral("/tutorialu.json")).isFile())
-                return std::make_unique<FolderSource>(QDir::cleanPath(materials));
-        }
+        if (const auto materials = tekaMaterialiv(dirOrZip))
+            return std::make_unique<FolderSource>(*materials);
         *error = dirOrZip + QStringLiteral(": neither it nor its \"materials\" folder holds tutorialu.json");
         return nullptr;
     }

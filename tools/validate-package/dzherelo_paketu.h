@@ -11,6 +11,10 @@
 // The most of one file the check reads; a file larger than this is reported and not checked.
 inline constexpr qsizetype najbilshyiFail = qsizetype(8) << 20;
 
+// The materials folder of a package folder DIR: DIR/materials when it holds tutorialu.json, else DIR
+// when it does; none when neither does.
+std::optional<QString> tekaMaterialiv(const QString& dir);
+
 class DzhereloPaketu {
 public:
     virtual ~DzhereloPaketu() = default;

@@ -1,5 +1,7 @@
 #include "perevirka_paketu.h"
 
+#include "dovzhyna_mp3.h"
+
 #include "gra/animacii_rozbir.h"
 #include "gra/koordynaty.h"
 #include "gra/opys_paketu.h"
@@ -160,8 +162,28 @@ private:
         const auto cues = source.read(srt);
         if (!cues)
             return;
-        if (parseSubtitleBytes(*cues).isEmpty())
+        const QList<Subtitle> subtitles = parseSubtitleBytes(*cues);
+        if (subtitles.isEmpty()) {
             add(source.label(srt), {}, QStringLiteral("subtitles do not parse (blocks of number, timing, one text line, blank line)"));
+            return;
+        }
+        checkSubtitleLength(source.label(srt), subtitles, mp3);
+    }
+
+    // Subtitles that run on past the narration's end show words nobody says.
+    void checkSubtitleLength(const QString& label, const QList<Subtitle>& subtitles, const QString& mp3) {
+        const auto sound = source.read(mp3);
+        const auto length = sound ? dovzhynaMp3(*sound) : std::nullopt;
+        if (!length)
+            return;
+        constexpr qint64 tolerance = 250;  // ms: the frames' rounding and a breath of silence
+        for (const Subtitle& cue : subtitles)
+            if (cue.end > *length + tolerance) {
+                add(label, QStringLiteral("\"%1\"").arg(cue.text),
+                    QStringLiteral("the cue runs to %1 s, past the narration's end at %2 s")
+                        .arg(cue.end / 1000.0, 0, 'f', 2).arg(*length / 1000.0, 0, 'f', 2));
+                return;
+            }
     }
 
     void checkDescription(const OpysPaketu& opys) {
