@@ -61,8 +61,12 @@ std::optional<QString> failPaketu(const QString& materials, const QString& path)
     return file.canonicalFilePath();
 }
 
+QString shlyakhOzvu4ky(const QString& name) {
+    return QStringLiteral("/storage/audio/") + name + QStringLiteral("_ukr.mp3");
+}
+
 std::optional<QString> ozvu4kaPaketu(const QString& materials, const QString& name) {
-    const QString path = QStringLiteral("/storage/audio/") + name + QStringLiteral("_ukr.mp3");
+    const QString path = shlyakhOzvu4ky(name);
     const auto mp3 = failPaketu(materials, path);
     if (!mp3)
         return mp3;

@@ -17,6 +17,9 @@ std::optional<QString> vnutrishniiShlyakh(const QString& path);
 // its reader finds it missing. A refusal is logged.
 std::optional<QString> failPaketu(const QString& materials, const QString& path);
 
-// The narration `name`: M + "/storage/audio/" + name + "_ukr.mp3" through failPaketu; none as well
+// Where the narration `name` lies below the materials folder: "/storage/audio/" + name + "_ukr.mp3".
+QString shlyakhOzvu4ky(const QString& name);
+
+// The narration `name`: M + shlyakhOzvu4ky(name) through failPaketu; none as well
 // when its subtitles beside it (as the player finds them) resolve outside M.
 std::optional<QString> ozvu4kaPaketu(const QString& materials, const QString& name);

@@ -60,8 +60,12 @@ ScenaAboPomylka zavantazhytyScenu(const QString& materials, const QString& path,
     QFile file(*filePath);
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, QStringLiteral("cannot be read")};
+    return zavantazhytyScenuZBaitiv(file.readAll(), animation);
+}
+
+ScenaAboPomylka zavantazhytyScenuZBaitiv(const QByteArray& bytes, bool animation) {
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(file.readAll());
+    const QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return {std::nullopt, QStringLiteral("not UTF-8 text")};
     return zavantazhytyScenuZTekstu(text, animation);

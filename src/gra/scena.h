@@ -28,6 +28,8 @@ void vidfiltruvatyMovu(pugi::xml_document& document);
 
 // The scene text after loading; animation scenes only get the fill-opacity rewrite.
 ScenaAboPomylka zavantazhytyScenuZTekstu(const QString& text, bool animation);
+// The same for the bytes of a scene file, which must be UTF-8 text.
+ScenaAboPomylka zavantazhytyScenuZBaitiv(const QByteArray& bytes, bool animation);
 // The scene file M + `path` (through failPaketu: a path leading outside M is not read).
 ScenaAboPomylka zavantazhytyScenu(const QString& materials, const QString& path, bool animation);
 

@@ -3,6 +3,7 @@
 #include "dovzhyna_mp3.h"
 
 #include "gra/animacii_rozbir.h"
+#include "gra/faily_paketu.h"
 #include "gra/koordynaty.h"
 #include "gra/opys_paketu.h"
 #include "gra/scena.h"
@@ -12,7 +13,6 @@
 #include <QMap>
 #include <algorithm>
 #include <QSet>
-#include <QStringDecoder>
 
 namespace {
 
@@ -149,7 +149,7 @@ private:
                 add(file, element, QStringLiteral("narration name %1 contains \"%2\": the built-in %2 effect plays instead")
                                        .arg(name, QLatin1String(effect)));
         }
-        const QString mp3 = QStringLiteral("/storage/audio/") + name + QStringLiteral("_ukr.mp3");
+        const QString mp3 = shlyakhOzvu4ky(name);
         const QString srt = subtitlePathOf(mp3);
         if (source.leadsOutside(mp3) || source.leadsOutside(srt)) {
             add(file, element, QStringLiteral("narration %1 leads outside the package").arg(name));
@@ -285,19 +285,13 @@ private:
         const auto bytes = source.read(sceneFile);
         if (!bytes)
             return;
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString text = decoder.decode(*bytes);
-        if (decoder.hasError()) {
-            add(source.label(sceneFile), {}, QStringLiteral("not UTF-8 text"));
+        const ScenaAboPomylka loaded = zavantazhytyScenuZBaitiv(*bytes, animation);
+        if (!loaded.scena) {
+            add(source.label(sceneFile), {}, loaded.pomylka);
             return;
         }
         if (animation) {
-            checkAnimation(source.label(sceneFile), text);
-            return;
-        }
-        const ScenaAboPomylka loaded = zavantazhytyScenuZTekstu(text, false);
-        if (!loaded.scena) {
-            add(source.label(sceneFile), {}, loaded.pomylka);
+            checkAnimation(source.label(sceneFile), loaded.scena->tekst);
             return;
         }
         const Scena& scena = *loaded.scena;
@@ -335,7 +329,7 @@ private:
         if (checkedScenes.contains(label))
             return;
         checkedScenes.insert(label);
-        const RozbirAnimacii rozbir = rozibratyAnimaciyu(zrobytyVlu4nymy(text));
+        const RozbirAnimacii rozbir = rozibratyAnimaciyu(text);
         if (!rozbir.pomylka.isEmpty()) {
             add(label, {}, QStringLiteral("the animation cannot be read: ") + rozbir.pomylka);
             return;
