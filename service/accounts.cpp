@@ -8,10 +8,6 @@
 namespace brinzola::service {
 
 namespace {
-constexpr std::size_t kMaxLogin = 254;
-constexpr std::size_t kMinPassword = 6;
-constexpr std::size_t kMaxPassword = 1024;
-
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 }  // namespace
 
@@ -33,7 +29,7 @@ std::string normalizeLogin(std::string_view login) {
 std::string loginProblem(std::string_view login) {
   const bool control = std::any_of(login.begin(), login.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == ' '; });
-  if (login.size() < 5 || login.size() > kMaxLogin || login.find('@') == std::string_view::npos || control ||
+  if (login.size() < kMinLogin || login.size() > kMaxLogin || login.find('@') == std::string_view::npos || control ||
       !isStorableText(login))
     return "Логін має бути адресою електронної пошти (щонайменше 5 знаків, з @, без пробілів). / "
            "The login must be an e-mail address (at least 5 characters, with @, no spaces).";

@@ -3,6 +3,7 @@
 #include "credentials.h"
 #include "database.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,13 @@ struct Account {
   std::string passwordHash;
   std::string sealedPassHash;  // as the store holds it (PassHashKey::open)
 };
+
+// The bounds of a login (an e-mail address) and a password, for new accounts and for every form
+// that carries them.
+inline constexpr std::size_t kMinLogin = 5;
+inline constexpr std::size_t kMaxLogin = 254;
+inline constexpr std::size_t kMinPassword = 6;
+inline constexpr std::size_t kMaxPassword = 1024;
 
 std::string normalizeLogin(std::string_view login);
 

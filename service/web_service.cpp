@@ -1,5 +1,6 @@
 #include "web_service.h"
 
+#include "accounts.h"
 #include "catalogue.h"
 #include "devices.h"
 #include "request_arrival.h"
@@ -35,8 +36,6 @@ constexpr std::size_t kMaxHeaderBytes = 32 << 10;
 constexpr const char* kTooManySignIns = "Забагато невдалих спроб входу. Спробуйте ще раз за 15 хвилин.";
 constexpr std::size_t kMaxDeviceKey = 128;
 constexpr std::size_t kMaxOs = 256;
-constexpr std::size_t kMaxPassword = 1024;
-constexpr std::size_t kMaxLogin = 254;
 
 thread_local std::chrono::steady_clock::time_point requestStart;
 

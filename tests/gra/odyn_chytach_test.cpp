@@ -6,14 +6,13 @@
 #include "dani/rozpakuvannya.h"
 #include "dzherelo_paketu.h"
 #include "gra/ekran_gry.h"
+#include "kopiya_pidruchnyka.h"
 #include "perevirka_paketu.h"
 #include "platform/opcii.h"
 #include "svg_perevirka.h"
-#include "test_dirs.h"
 #include "zip_maker.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -21,32 +20,10 @@
 
 namespace {
 
-QByteArray read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 void replace(const QString& path, const QByteArray& before, const QByteArray& after) {
-    QByteArray bytes = read(path);
+    QByteArray bytes = prochytaty(path);
     ASSERT_TRUE(bytes.contains(before)) << before.toStdString();
-    write(path, bytes.replace(before, after));
-}
-
-// The tutorial's collection's materials folder, copied below `dir`.
-QString copyOfTheTutorial(const QTemporaryDir& dir) {
-    const QString from = testdirs::sourceDir() + QStringLiteral("/docs/authoring/orchard/materials");
-    const QString to = dir.filePath(QStringLiteral("materials"));
-    QDirIterator all(from, QDir::Files, QDirIterator::Subdirectories);
-    while (all.hasNext()) {
-        const QString file = all.next();
-        QDir().mkpath(QFileInfo(to + file.mid(from.size())).path());
-        QFile::copy(file, to + file.mid(from.size()));
-    }
-    return to;
+    ASSERT_TRUE(zapysaty(path, bytes.replace(before, after)));
 }
 
 struct Sluchai {
@@ -108,7 +85,7 @@ const QString opys = QStringLiteral("/tutorialu.json");
 const QString choose = QStringLiteral("/scenes/orchard_choose_html_file.svg");
 
 TEST_P(OdynChytach, TheApplicationAndTheCheckAgree) {
-    const QString materials = copyOfTheTutorial(dir);
+    const QString materials = kopiyaPidruchnyka(dir.path()) + QStringLiteral("/materials");
     GetParam().change(materials);
     const QStringList problems = seriousProblems(materials);
     EXPECT_EQ(applicationPlays(materials), GetParam().plays);
@@ -117,12 +94,12 @@ TEST_P(OdynChytach, TheApplicationAndTheCheckAgree) {
 
 INSTANTIATE_TEST_SUITE_P(Folders, OdynChytach, ::testing::Values(
     Sluchai{"AsWritten", [](const QString&) {}, true},
-    Sluchai{"DescriptionCut", [](const QString& m) { write(m + opys, read(m + opys).left(200)); }, false},
+    Sluchai{"DescriptionCut", [](const QString& m) { zapysaty(m + opys, prochytaty(m + opys).left(200)); }, false},
     Sluchai{"TaskIdAsWords", [](const QString& m) { replace(m + opys, "\"id\": 2,", "\"id\": \"two\","); }, false},
     Sluchai{"TopicWithoutTasks", [](const QString& m) { replace(m + opys, "\"tasks\"", "\"zadachi\""); }, false},
     Sluchai{"NoVariants", [](const QString& m) { replace(m + opys, "\"variants\": [\n            {\"variant_number\": \"1\", \"html\": \"/scenes/orchard_groups_html_file.svg\", \"variant_audiofile\": \"\"}\n          ]", "\"variants\": []"); }, false},
     Sluchai{"SceneMissing", [](const QString& m) { QFile::remove(m + choose); }, false},
-    Sluchai{"SceneCut", [](const QString& m) { write(m + choose, read(m + choose).left(300)); }, false},
+    Sluchai{"SceneCut", [](const QString& m) { zapysaty(m + choose, prochytaty(m + choose).left(300)); }, false},
     Sluchai{"SceneNotUtf8", [](const QString& m) { replace(m + choose, "Tap the apple", "Tap the \xE4pple"); }, false},
     Sluchai{"ScenePathOutside", [](const QString& m) { replace(m + opys, "/scenes/orchard_choose", "/../scenes/orchard_choose"); }, false},
     Sluchai{"ScenePathWithBackslash", [](const QString& m) { replace(m + opys, "/scenes/orchard_choose", "/scenes\\\\orchard_choose"); }, false},

@@ -3,6 +3,7 @@
 // to their narration's length. The command runs as authors run it; the archive is installed by
 // the application's own unpacking.
 #include "dani/rozpakuvannya.h"
+#include "kopiya_pidruchnyka.h"
 #include "test_dirs.h"
 
 #include <QDir>
@@ -31,31 +32,6 @@ Vyhid validatePackage(const QStringList& arguments) {
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAll())};
 }
 
-QByteArray read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// A fresh copy of the tutorial's collection below `dir`.
-QString copyOfTheTutorial(const QTemporaryDir& dir) {
-    const QString from = testdirs::sourceDir() + QStringLiteral("/docs/authoring/orchard");
-    const QString to = dir.filePath(QStringLiteral("orchard"));
-    QDirIterator all(from, QDir::Files, QDirIterator::Subdirectories);
-    while (all.hasNext()) {
-        const QString file = all.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-    return to;
-}
-
 struct Prolog {
     const char* name;
     QByteArray before;  // what an editor may write before the drawing
@@ -65,9 +41,9 @@ class PackedScenes : public ::testing::TestWithParam<Prolog> {};
 
 TEST_P(PackedScenes, InstallAsTheFolderHoldsThemWithTheCatalogueEntryBeside) {
     QTemporaryDir dir;
-    const QString folder = copyOfTheTutorial(dir);
-    const QByteArray drawing = read(folder + choose);
-    write(folder + choose, GetParam().before + drawing);
+    const QString folder = kopiyaPidruchnyka(dir.path());
+    const QByteArray drawing = prochytaty(folder + choose);
+    ASSERT_TRUE(zapysaty(folder + choose, GetParam().before + drawing));
     const QString archive = dir.filePath(QStringLiteral("out/orchard.zip"));
     QDir().mkpath(dir.filePath(QStringLiteral("out")));
 
@@ -79,18 +55,18 @@ TEST_P(PackedScenes, InstallAsTheFolderHoldsThemWithTheCatalogueEntryBeside) {
     QDirIterator all(folder + QStringLiteral("/materials"), QDir::Files, QDirIterator::Subdirectories);
     while (all.hasNext()) {
         const QString file = all.next().mid(folder.size());
-        const QByteArray expected = file == choose ? drawing : read(folder + file);
-        EXPECT_EQ(read(installed + file), expected) << file.toStdString();
+        const QByteArray expected = file == choose ? drawing : prochytaty(folder + file);
+        EXPECT_EQ(prochytaty(installed + file), expected) << file.toStdString();
         ++files;
     }
     EXPECT_EQ(files, 15);
     EXPECT_EQ(validatePackage({archive}).code, 0);
 
-    const QJsonObject meta = QJsonDocument::fromJson(read(dir.filePath(QStringLiteral("out/orchard.json")))).object();
+    const QJsonObject meta = QJsonDocument::fromJson(prochytaty(dir.filePath(QStringLiteral("out/orchard.json")))).object();
     EXPECT_EQ(meta["code"].toInt(), 901);
     EXPECT_EQ(meta["package"].toString(), QStringLiteral("orchard.zip"));
     EXPECT_EQ(meta["cover"].toString(), QStringLiteral("orchard.svg"));
-    EXPECT_EQ(read(dir.filePath(QStringLiteral("out/orchard.svg"))), read(folder + QStringLiteral("/cover.svg")));
+    EXPECT_EQ(prochytaty(dir.filePath(QStringLiteral("out/orchard.svg"))), prochytaty(folder + QStringLiteral("/cover.svg")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Prologs, PackedScenes, ::testing::Values(
@@ -110,7 +86,7 @@ class PackRefuses : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(PackRefuses, AndLeavesNoArchive) {
     QTemporaryDir dir;
-    const QString folder = copyOfTheTutorial(dir);
+    const QString folder = kopiyaPidruchnyka(dir.path());
     GetParam().change(folder);
     const QString archive = dir.filePath(QStringLiteral("orchard.zip"));
     const Vyhid packed = validatePackage({QStringLiteral("--pack"), folder, archive});
@@ -130,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PackRefuses, ::testing::Values(
             "materials/icons/linked.svg: a link, which installation skips"},
     Refusal{"CatalogueEntryWithoutCode", [](const QString& f) {
                 const QString meta = f + QStringLiteral("/collection.json");
-                write(meta, read(meta).replace("\"code\": 901,", ""));
+                zapysaty(meta, prochytaty(meta).replace("\"code\": 901,", ""));
             },
             "\"code\", the collection's number in the catalogue, is missing"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -144,9 +120,9 @@ TEST(ValidatePackageSubtitles, ACueMayNotRunPastItsNarration) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.end);
         QTemporaryDir dir;
-        const QString folder = copyOfTheTutorial(dir);
-        write(folder + QStringLiteral("/materials/storage/audio/orchard_choose_ukr.srt"),
-              QByteArray("1\n00:00:00,000 --> ") + c.end + "\nTap the apple.\n\n");
+        const QString folder = kopiyaPidruchnyka(dir.path());
+        ASSERT_TRUE(zapysaty(folder + QStringLiteral("/materials/storage/audio/orchard_choose_ukr.srt"),
+                             QByteArray("1\n00:00:00,000 --> ") + c.end + "\nTap the apple.\n\n"));
         const Vyhid checked = validatePackage({folder});
         EXPECT_EQ(checked.code, c.problem ? 1 : 0) << checked.out.toStdString();
         EXPECT_EQ(checked.out.contains(QStringLiteral("materials/storage/audio/orchard_choose_ukr.srt: \"Tap the apple.\": "
