@@ -98,7 +98,7 @@ TEST_P(PackRefuses, AndLeavesNoArchive) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PackRefuses, ::testing::Values(
     Refusal{"SceneThatIsNoDrawing",
-            [](const QString& f) { write(f + QStringLiteral("/materials/anim/story_html_file.html"), "<html><body>hello</body></html>"); },
+            [](const QString& f) { zapysaty(f + QStringLiteral("/materials/anim/story_html_file.html"), "<html><body>hello</body></html>"); },
             "materials/anim/story_html_file.html: a name holding \"html_file\" marks a scene"},
     Refusal{"ProblemTheCheckFinds", [](const QString& f) { QFile::remove(f + choose); },
             "not packed"},
