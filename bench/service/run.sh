@@ -18,6 +18,11 @@
 # BENCH_LOG=FILE keeps the servers' request logs (one line per request with its time on the server).
 # Before each set-up, bench/host_preemption.py measures how much CPU time the host takes from this
 # machine; a tail measured while the host takes whole slices of 100 ms shows the host, not the service.
+# Each run is counted by bench/service/cpu_share.py: the CPU time of wrk, of the set-up's service
+# processes, PostgreSQL and nginx, and of other programs on the machine. A run during which other
+# programs took more than OTHERS_PERCENT (default 5) of the machine is run again after a pause, up to
+# ATTEMPTS (default 4) times, the least disturbed one kept; the table gives the share others took and
+# each part's CPU time per request.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 service=${1:-$root/build/release/service/brinzola-service}
@@ -25,6 +30,8 @@ runs=${RUNS:-3}
 duration=${DURATION:-5s}
 connections=${CONNECTIONS:-64}
 threads=${WRK_THREADS:-2}
+attempts=${ATTEMPTS:-4}
+others_percent=${OTHERS_PERCENT:-5}
 [ -x "$service" ] || { echo "run.sh: no service binary at $service (scripts/build release brinzola-service)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -79,17 +86,21 @@ half_turns=$((8 * $(nproc) / 2))
 
 start_service sqlite --demo --data "$work/data-sqlite" --demo-content "$work/none"
 url_sqlite=$started_url
+pid_sqlite=${server_pids[-1]}
 populate "$work/data-sqlite"
 start_service postgresql --demo --data "$work/data-pg" --demo-content "$work/none" --database "$database"
 url_postgresql=$started_url
+pid_postgresql=${server_pids[-1]}
 populate "$work/data-pg" --database "$database"
 start_service pair-a --data "$work/data-pg" --database "$database" --turns "$half_turns"
 url_pair_a=$started_url
 start_service pair-b --data "$work/data-pg" --database "$database" --turns "$half_turns"
 url_pair_b=$started_url
+pids_pair="${server_pids[-2]},${server_pids[-1]}"
 BRINZOLA_SERVICE=$service FRONT_SERVICE_OPTIONS="--demo-content $work/none" "$root/scripts/front" start "$front_folder" 2 >/dev/null
 url_front=$("$root/scripts/front" url "$front_folder")
 populate "$front_folder/data" --database "$(cat "$front_folder/database")"
+postmaster() { head -n 1 "$1/data/postmaster.pid"; }
 
 # The account check's form: 500 results over the 20 collections.
 python3 - "$work/check.body" "$login" "$BRINZOLA_DEMO_PASSWORD" <<'PY'
@@ -129,45 +140,70 @@ for url in "$url_sqlite" "$url_postgresql" "$url_pair_a" "$url_pair_b" "$url_fro
   echo "$url: catalogue holds $count collections; account check answers $answered task results"
 done
 
-# measure WRK_ARGS...: prints "req/s p50_ms p90_ms p99_ms server_p99_ms" of one run; the servers' logs are
-# those named in $logs.
+# measure WRK_ARGS...: prints "req/s p50_ms p90_ms p99_ms server_p99_ms others_% cpu_us..." of one run,
+# the least disturbed of up to $attempts; the servers' logs are those named in $logs, the processes
+# whose CPU is counted those of $groups (cpu_share.py's --group options), and cpu_us is each group's
+# and wrk's CPU time per request.
 measure() {
-  local offsets=() log i=0
-  for log in "${logs[@]}"; do offsets+=("$(stat -c %s "$log")"); done
-  local client
-  client=$(wrk -t"$threads" -c"$connections" -d"$duration" --latency "$@" | python3 -c '
+  local attempt best="" best_others=""
+  for attempt in $(seq "$attempts"); do
+    local offsets=() log i=0
+    for log in "${logs[@]}"; do offsets+=("$(stat -c %s "$log")"); done
+    local client
+    client=$("$root/bench/service/cpu_share.py" "${groups[@]}" -- wrk -t"$threads" -c"$connections" -d"$duration" --latency "$@" |
+      python3 -c '
 import re, sys
 text = sys.stdin.read()
 def ms(v, unit): return float(v) * {"us": 0.001, "ms": 1.0, "s": 1000.0}[unit]
 rps = float(re.search(r"Requests/sec:\s+([\d.]+)", text).group(1))
+requests = int(re.search(r"(\d+) requests in", text).group(1))
 p = {k: ms(v, u) for k, v, u in re.findall(r"^\s+(50|90|99)%\s+([\d.]+)(us|ms|s)\s*$", text, re.M)}
 errors = re.search(r"Non-2xx or 3xx responses: (\d+)", text)
 if errors: sys.exit("non-2xx answers: " + errors.group(1))
-print("%.0f %.2f %.2f %.2f" % (rps, p["50"], p["90"], p["99"]))')
-  sleep 0.5  # the logs are written by a thread of their own
-  local server
-  server=$(for log in "${logs[@]}"; do tail -c +"$((offsets[i] + 1))" "$log"; i=$((i + 1)); done | python3 -c '
+cpu = dict(item.split("=") for item in re.search(r"^cpu (.*)$", text, re.M).group(1).split())
+others = 100 * float(cpu.pop("others")) / (float(cpu.pop("seconds")) * __import__("os").cpu_count())
+cpu.pop("steal")
+cpu["wrk"] = cpu.pop("command")
+parts = ",".join("%s:%.0f" % (name, 1e6 * float(v) / requests) for name, v in cpu.items())
+print("%.0f %.2f %.2f %.2f %.1f %s" % (rps, p["50"], p["90"], p["99"], others, parts))')
+    sleep 0.5  # the logs are written by a thread of their own
+    local server
+    server=$(for log in "${logs[@]}"; do tail -c +"$((offsets[i] + 1))" "$log"; i=$((i + 1)); done | python3 -c '
 import sys
 times = sorted(float(line.split()[-1][:-2]) for line in sys.stdin if line.rstrip().endswith("ms"))
 print("%.2f" % times[min(len(times) - 1, int(len(times) * 0.99))] if times else "-")')
-  echo "$client $server"
+    read -r rps p50 p90 p99 others parts <<<"$client"
+    if [ -z "$best" ] || python3 -c "import sys; sys.exit(not $others < $best_others)"; then
+      best="$rps $p50 $p90 $p99 $server $others $parts"
+      best_others=$others
+    fi
+    python3 -c "import sys; sys.exit(not $best_others <= $others_percent)" && break
+    sleep 10
+  done
+  echo "$best"
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # median_field N: the median of field N of the runs in $results.
 median_field() { printf '%s\n' "${results[@]}" | cut -d' ' -f"$1" | median; }
 
-declare -A rps p50 p90 p99 server_p99 preemption
+declare -A rps p50 p90 p99 server_p99 others cpu preemption
 setups=(sqlite postgresql two-processes front)
 for setup in "${setups[@]}"; do
   preemption[$setup]=$("$root/bench/host_preemption.py" 2)
   split=()
   url=$url_sqlite
   logs=("$work/sqlite.log")
-  [ "$setup" != sqlite ] && url=$url_postgresql && logs=("$work/postgresql.log")
-  [ "$setup" = two-processes ] && url=$url_pair_a && logs=("$work/pair-a.log" "$work/pair-b.log")
+  groups=(--group "service=$pid_sqlite")
+  database_group=(--group "postgresql=$(postmaster "$pg_folder")")
+  [ "$setup" != sqlite ] && url=$url_postgresql && logs=("$work/postgresql.log") &&
+    groups=(--group "service=$pid_postgresql" "${database_group[@]}")
+  [ "$setup" = two-processes ] && url=$url_pair_a && logs=("$work/pair-a.log" "$work/pair-b.log") &&
+    groups=(--group "service=$pids_pair" "${database_group[@]}")
   [ "$setup" = two-processes ] && split=(-s "$work/split.lua")
-  [ "$setup" = front ] && url=$url_front && logs=("$front_folder"/service-*.log)
+  [ "$setup" = front ] && url=$url_front && logs=("$front_folder"/service-*.log) &&
+    groups=(--group "service=$(cat "$front_folder"/service-*.pid | paste -sd,)"
+      --group "postgresql=$(postmaster "$front_folder/postgresql")" --group "nginx=$(cat "$front_folder/nginx/nginx.pid")")
   for name in cover catalogue check; do
     case $name in
       cover) args=("${split[@]}" "$url/covers/9001.png") ;;
@@ -185,11 +221,14 @@ for setup in "${setups[@]}"; do
     p90[$key]=$(median_field 3)
     p99[$key]=$(median_field 4)
     server_p99[$key]=$(median_field 5)
+    others[$key]=$(median_field 6)
+    # Each part's CPU time per request in the run of the median p99.
+    cpu[$key]=$(printf '%s\n' "${results[@]}" | sort -n -k4 | sed -n "$(((runs + 1) / 2))p" | cut -d' ' -f7)
   done
 done
 
 echo "medians of $runs runs of $duration, $connections connections, wrk -t$threads, $(nproc) cores"
-printf '%-15s %-28s %10s %9s %9s %9s %12s %14s\n' store request req/s p50_ms p90_ms p99_ms "server p99" "req/s vs cover"
+printf '%-15s %-28s %10s %9s %9s %9s %12s %14s %9s\n' store request req/s p50_ms p90_ms p99_ms "server p99" "req/s vs cover" "others %"
 for setup in "${setups[@]}"; do
   for name in cover catalogue check; do
     key=$setup/$name
@@ -197,8 +236,12 @@ for setup in "${setups[@]}"; do
     [ "$name" = catalogue ] && label="catalogue (20 collections)"
     [ "$name" = check ] && label="account check (500 results)"
     ratio=$(python3 -c "print(f'{${rps[$key]} / ${rps[$setup/cover]}:.2f}')")
-    printf '%-15s %-28s %10s %9s %9s %9s %12s %14s\n' "$setup" "$label" "${rps[$key]}" "${p50[$key]}" "${p90[$key]}" "${p99[$key]}" \
-      "${server_p99[$key]}" "$ratio"
+    printf '%-15s %-28s %10s %9s %9s %9s %12s %14s %9s\n' "$setup" "$label" "${rps[$key]}" "${p50[$key]}" "${p90[$key]}" "${p99[$key]}" \
+      "${server_p99[$key]}" "$ratio" "${others[$key]}"
   done
+done
+echo "CPU time per request (microseconds; the run of the median p99):"
+for setup in "${setups[@]}"; do
+  for name in cover catalogue check; do printf '  %-15s %-10s %s\n' "$setup" "$name" "${cpu[$setup/$name]//,/ }"; done
 done
 for setup in "${setups[@]}"; do echo "before $setup: ${preemption[$setup]}"; done
