@@ -11,11 +11,12 @@
 
 namespace {
 
-// DIR's "materials" folder when it has one (the layout an install leaves), else DIR itself.
-QString tekaMaterialiv(const QString& dir) {
+// The materials folder of DIR as validate-package finds it; one without a description yet (the
+// panel says so) is DIR's "materials" folder when it has one, else DIR itself.
+QString tekaPereglyadu(const QString& dir) {
     const QDir folder(QDir(dir).absolutePath());
     const QString materials = folder.filePath(QStringLiteral("materials"));
-    return QDir::cleanPath(QDir(materials).exists() ? materials : folder.path());
+    return tekaMaterialiv(folder.path()).value_or(QDir::cleanPath(QDir(materials).exists() ? materials : folder.path()));
 }
 
 // What validate-package reports for the folder, as the preview's panel lists it.
@@ -35,7 +36,7 @@ QVariantList perevirytyTeku(const QString& materials) {
 }  // namespace
 
 void pidgotuvatyPereglyad(const QString& dir) {
-    const QString materials = tekaMaterialiv(dir);
+    const QString materials = tekaPereglyadu(dir);
     // Removed with the process's static objects, after everything that writes into it.
     static QTemporaryDir dani(QDir::temp().filePath(QStringLiteral("brinzola-pereglyad-XXXXXX")));
     if (!dani.isValid()) throw std::runtime_error("preview: cannot make a temporary folder");

@@ -1,7 +1,8 @@
 // The preview of a collection folder (brinzola --package DIR) in the real window, on an X
 // display: the folder's topics with no service, every task played, the problems panel, and edits
-// of the folder's files seen on screen while the application runs. Each test is one run of the
-// application; pereglyad.sh runs them one by one.
+// of the folder's files seen on screen while the application runs (pereglyad.sh). And the
+// tutorial's collection as docs/AUTHORING.md has it packed and published, installed from the
+// service and played (pidruchnyk.sh). Each test is one run of the application.
 #include "dostupnist.h"
 #include "gra/ekran_animacii.h"
 #include "gra/ekran_gry.h"
@@ -39,18 +40,16 @@ QByteArray prochytaty(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class Pereglyad : public ::testing::Test {
+// The application in a window of its own, and the moves of a child through its topics and tasks.
+class Zastosunok : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ParametryZapusku parametry;
+    void zapustyty(ParametryZapusku parametry) {
         parametry.windowed = true;
         parametry.size = QSize(1366, 768);
-        parametry.paket = zbirnyk();
         app = zapustytyZastosunok(parametry);
         ASSERT_TRUE(app);
         ruky.window = app->window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ruky.window));
-        ASSERT_TRUE(ruky.chekaty([&] { return stan() && stan()->property("gotovo").toBool(); })) << "no topics";
     }
 
     void TearDown() override {
@@ -151,6 +150,42 @@ protected:
     std::unique_ptr<MyApp> app;
     Ruky ruky;
 };
+
+class Pereglyad : public Zastosunok {
+protected:
+    void SetUp() override {
+        ParametryZapusku parametry;
+        parametry.paket = zbirnyk();
+        zapustyty(parametry);
+        ASSERT_TRUE(ruky.chekaty([&] { return stan() && stan()->property("gotovo").toBool(); })) << "no topics";
+    }
+};
+
+// The tutorial's collection, imported into the service as docs/AUTHORING.md does it: a guest
+// finds it among the free collections, installs it and plays its choose-correct task.
+class Pidruchnyk : public Zastosunok {};
+
+TEST_F(Pidruchnyk, TheTutorialsCollectionInstallsFromTheServiceAndPlays) {
+    ParametryZapusku parametry;
+    parametry.service = qEnvironmentVariable("BRINZOLA_JOURNEY_SERVICE");
+    zapustyty(parametry);
+    ASSERT_TRUE(ruky.chekatyNa(QStringLiteral("formaDialog")));
+    ruky.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ruky.window));
+    ruky.klavisha(Qt::Key_Escape);  // on as a guest
+    ASSERT_TRUE(ruky.zniklo(QStringLiteral("formaDialog")));
+    QQuickItem* card = ruky.chekatyNa(QStringLiteral("kartka901"));
+    ASSERT_TRUE(card);
+    ruky.natysnuty(card);
+    ASSERT_TRUE(ruky.chekaty([&] {
+        QQuickItem* now = ruky.item(QStringLiteral("kartka901"));
+        return now && now->property("ustanovleno").toBool();
+    }, 60000)) << "never installed";
+    ASSERT_TRUE(zhurnal::vidkrytyZadachu(ruky, 901, 0, 1));
+    EXPECT_EQ(gra()->shablonName(), QStringLiteral("Shablon_1_vubor_pravilnogo"));
+    zigraty();
+    EXPECT_GE(gra()->menuMark(), 2);
+}
 
 // Every task of the tutorial's collection plays from the folder; the check finds nothing; the
 // screens can be read and reached as every other.
