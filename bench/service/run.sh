@@ -7,8 +7,14 @@
 # socket, tests/service/postgresql-cluster), two more service processes on that PostgreSQL store with
 # wrk's threads split between them (each with half the turns of one process alone), and the front as operators run it (scripts/front: nginx with TLS
 # before two processes on a PostgreSQL store of its own; nginx serves the cover itself).
-# Each is run RUNS times (default 3) for DURATION (default 5s) at 64 connections; the medians are
-# printed with the ratio against the peer of the same set-up.
+# Each is run RUNS times (default 3) for DURATION (default 5s) at 64 connections, under two loads; the
+# medians are printed with the ratio against the peer of the same set-up and load.
+#   - saturated: each connection sends its next request as soon as the answer is in. The machine is
+#     then always busy, and by Little's law the mean time in flight is 64 / (requests a second): the
+#     p99 tells the set-up's throughput on these cores (shared with wrk) more than its latency.
+#   - paced: each connection waits PAUSE_MS (default 20) before each request, as a device does
+#     between two; 64 connections then offer at most 3,200 requests a second (the sizing's capacity
+#     of a whole population's daily pattern is below that), so the p99 is the latency a device sees.
 # Usage: bench/service/run.sh [path/to/brinzola-service]   (default build/release/service/brinzola-service)
 # The p90 is also given: the host's slices (below) reach about 1-5% of the requests, so they move the
 # p99 but seldom the p90.
@@ -32,6 +38,7 @@ connections=${CONNECTIONS:-64}
 threads=${WRK_THREADS:-2}
 attempts=${ATTEMPTS:-4}
 others_percent=${OTHERS_PERCENT:-5}
+pause=${PAUSE_MS:-20}
 [ -x "$service" ] || { echo "run.sh: no service binary at $service (scripts/build release brinzola-service)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -130,7 +137,9 @@ function setup(thread)
   thread.addr = wrk.lookup("127.0.0.1", ports[(started - 1) % #ports + 1])[1]
 end
 LUA
-cat "$work/check.lua" "$work/split.lua" >"$work/check-split.lua"
+# The paced runs: each connection waits $pause ms before each request, as a device does between two.
+echo "function delay() return $pause end" >"$work/pace.lua"
+: >"$work/none.lua"
 
 catalogue_path="/bookreader/get-books/?login=$login&pass=$BRINZOLA_DEMO_PASSWORD&imei=bench-device&os=windows-10"
 for url in "$url_sqlite" "$url_postgresql" "$url_pair_a" "$url_pair_b" "$url_front"; do
@@ -189,9 +198,9 @@ median_field() { printf '%s\n' "${results[@]}" | cut -d' ' -f"$1" | median; }
 
 declare -A rps p50 p90 p99 server_p99 others cpu preemption
 setups=(sqlite postgresql two-processes front)
+paces=(saturated paced)
 for setup in "${setups[@]}"; do
   preemption[$setup]=$("$root/bench/host_preemption.py" 2)
-  split=()
   url=$url_sqlite
   logs=("$work/sqlite.log")
   groups=(--group "service=$pid_sqlite")
@@ -200,48 +209,59 @@ for setup in "${setups[@]}"; do
     groups=(--group "service=$pid_postgresql" "${database_group[@]}")
   [ "$setup" = two-processes ] && url=$url_pair_a && logs=("$work/pair-a.log" "$work/pair-b.log") &&
     groups=(--group "service=$pids_pair" "${database_group[@]}")
-  [ "$setup" = two-processes ] && split=(-s "$work/split.lua")
   [ "$setup" = front ] && url=$url_front && logs=("$front_folder"/service-*.log) &&
     groups=(--group "service=$(cat "$front_folder"/service-*.pid | paste -sd,)"
       --group "postgresql=$(postmaster "$front_folder/postgresql")" --group "nginx=$(cat "$front_folder/nginx/nginx.pid")")
-  for name in cover catalogue check; do
-    case $name in
-      cover) args=("${split[@]}" "$url/covers/9001.png") ;;
-      catalogue) args=("${split[@]}" "$url$catalogue_path") ;;
-      check)
-        script=$work/check.lua
-        [ "$setup" = two-processes ] && script=$work/check-split.lua
-        args=(-s "$script" "$url/bookreader/check-uncript") ;;
-    esac
-    results=()
-    for _ in $(seq "$runs"); do results+=("$(measure "${args[@]}")"); done
-    key=$setup/$name
-    rps[$key]=$(median_field 1)
-    p50[$key]=$(median_field 2)
-    p90[$key]=$(median_field 3)
-    p99[$key]=$(median_field 4)
-    server_p99[$key]=$(median_field 5)
-    others[$key]=$(median_field 6)
-    # Each part's CPU time per request in the run of the median p99.
-    cpu[$key]=$(printf '%s\n' "${results[@]}" | sort -n -k4 | sed -n "$(((runs + 1) / 2))p" | cut -d' ' -f7)
+  for pace in "${paces[@]}"; do
+    for name in cover catalogue check; do
+      # wrk takes one script: the check's form, the two processes' split and the pause, as they apply.
+      script=$work/$setup-$name-$pace.lua
+      cat "$work/$([ "$name" = check ] && echo check || echo none).lua" \
+        "$work/$([ "$setup" = two-processes ] && echo split || echo none).lua" \
+        "$work/$([ "$pace" = paced ] && echo pace || echo none).lua" >"$script"
+      case $name in
+        cover) target=$url/covers/9001.png ;;
+        catalogue) target=$url$catalogue_path ;;
+        check) target=$url/bookreader/check-uncript ;;
+      esac
+      results=()
+      for _ in $(seq "$runs"); do results+=("$(measure -s "$script" "$target")"); done
+      key=$setup/$name/$pace
+      rps[$key]=$(median_field 1)
+      p50[$key]=$(median_field 2)
+      p90[$key]=$(median_field 3)
+      p99[$key]=$(median_field 4)
+      server_p99[$key]=$(median_field 5)
+      others[$key]=$(median_field 6)
+      # Each part's CPU time per request in the run of the median p99.
+      cpu[$key]=$(printf '%s\n' "${results[@]}" | sort -n -k4 | sed -n "$(((runs + 1) / 2))p" | cut -d' ' -f7)
+    done
   done
 done
 
-echo "medians of $runs runs of $duration, $connections connections, wrk -t$threads, $(nproc) cores"
-printf '%-15s %-28s %10s %9s %9s %9s %12s %14s %9s\n' store request req/s p50_ms p90_ms p99_ms "server p99" "req/s vs cover" "others %"
+echo "medians of $runs runs of $duration, $connections connections, wrk -t$threads, $(nproc) cores;" \
+  "saturated: each connection sends its next request at once; paced: after a pause of $pause ms"
+printf '%-15s %-10s %-28s %10s %9s %9s %9s %12s %14s %9s\n' store load request req/s p50_ms p90_ms p99_ms "server p99" \
+  "req/s vs cover" "others %"
 for setup in "${setups[@]}"; do
-  for name in cover catalogue check; do
-    key=$setup/$name
-    label=$name
-    [ "$name" = catalogue ] && label="catalogue (20 collections)"
-    [ "$name" = check ] && label="account check (500 results)"
-    ratio=$(python3 -c "print(f'{${rps[$key]} / ${rps[$setup/cover]}:.2f}')")
-    printf '%-15s %-28s %10s %9s %9s %9s %12s %14s %9s\n' "$setup" "$label" "${rps[$key]}" "${p50[$key]}" "${p90[$key]}" "${p99[$key]}" \
-      "${server_p99[$key]}" "$ratio" "${others[$key]}"
+  for pace in "${paces[@]}"; do
+    for name in cover catalogue check; do
+      key=$setup/$name/$pace
+      label=$name
+      [ "$name" = catalogue ] && label="catalogue (20 collections)"
+      [ "$name" = check ] && label="account check (500 results)"
+      ratio=$(python3 -c "print(f'{${rps[$key]} / ${rps[$setup/cover/$pace]}:.2f}')")
+      printf '%-15s %-10s %-28s %10s %9s %9s %9s %12s %14s %9s\n' "$setup" "$pace" "$label" "${rps[$key]}" "${p50[$key]}" \
+        "${p90[$key]}" "${p99[$key]}" "${server_p99[$key]}" "$ratio" "${others[$key]}"
+    done
   done
 done
 echo "CPU time per request (microseconds; the run of the median p99):"
 for setup in "${setups[@]}"; do
-  for name in cover catalogue check; do printf '  %-15s %-10s %s\n' "$setup" "$name" "${cpu[$setup/$name]//,/ }"; done
+  for pace in "${paces[@]}"; do
+    for name in cover catalogue check; do
+      printf '  %-15s %-10s %-10s %s\n' "$setup" "$pace" "$name" "${cpu[$setup/$name/$pace]//,/ }"
+    done
+  done
 done
 for setup in "${setups[@]}"; do echo "before $setup: ${preemption[$setup]}"; done
