@@ -123,6 +123,15 @@ constexpr Row table[] = {
     {"previewShowProblems", "Show the list of problems", "Показати список проблем"},
     {"previewHideProblems", "Hide the list of problems", "Сховати список проблем"},
     {"previewNote", "Note:", "Примітка:"},
+    {"inspectorBounds", "Show bounds", "Показати межі"},
+    {"inspectorFields", "Fields and the groups they accept: %1", "Поля і групи, які вони приймають: %1"},
+    {"inspector_tap", "Tappable object", "Об'єкт для дотику"},
+    {"inspector_answer", "Correct answer", "Правильна відповідь"},
+    {"inspector_drag", "Draggable object", "Об'єкт для перетягування"},
+    {"inspector_field", "Field", "Поле"},
+    {"inspector_check", "Check button", "Кнопка перевірки"},
+    {"inspector_result", "Result, shown when its group is complete", "Результат, з'являється, коли групу завершено"},
+    {"inspector_none", "Not used by the template", "Шаблон його не використовує"},
 };
 }  // namespace
 

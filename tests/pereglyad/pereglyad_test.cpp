@@ -268,6 +268,37 @@ TEST_F(Pereglyad, HalfSavedFilesShowInThePanel) {
     zigraty();
 }
 
+// With Ctrl held, the inspector tells what the element under the pointer is to the drag template
+// and which fields accept which groups; the bounds view draws the object and the field it reacts to.
+TEST_F(Pereglyad, TheInspectorTellsWhatLiesUnderThePointer) {
+    vidkrytyZadachu(3);
+    std::optional<QPointF> apple;
+    ASSERT_TRUE(ruky.chekaty([&] { return (apple = scena().tsentr(QStringLiteral("apple"))).has_value(); }));
+    ruky.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ruky.window));
+    QTest::keyPress(ruky.window, Qt::Key_Control);
+    QTest::mouseMove(ruky.window, apple->toPoint());
+    QQuickItem* card = ruky.chekatyNa(QStringLiteral("inspektorKartka"), 5000);
+    ASSERT_TRUE(card);
+    const auto text = [&](const char* name) {
+        QQuickItem* label = ruky.item(QString::fromLatin1(name), card);
+        return label ? label->property("text").toString() : QString();
+    };
+    EXPECT_EQ(text("inspektorId"), QStringLiteral("#apple"));
+    EXPECT_TRUE(text("inspektorDani").contains(QStringLiteral("data-obj_type=start"))) << text("inspektorDani").toStdString();
+    EXPECT_TRUE(text("inspektorDani").contains(QStringLiteral("data-group_id=1")));
+    EXPECT_TRUE(text("inspektorPolya").contains(QStringLiteral("basket ← 1"))) << text("inspektorPolya").toStdString();
+    QTest::keyRelease(ruky.window, Qt::Key_Control);
+    EXPECT_TRUE(ruky.zniklo(QStringLiteral("inspektorKartka")));
+
+    ruky.natysnuty(ruky.chekatyNa(QStringLiteral("ramkyKnopka")));
+    QObject* stanInspektora = ruky.znaity(QStringLiteral("inspektorStan"));
+    ASSERT_TRUE(stanInspektora);
+    EXPECT_TRUE(ruky.chekaty([&] { return stanInspektora->property("mezhi").toList().size() == 2; }, 5000))
+        << "the apple and the basket";
+    EXPECT_TRUE(ruky.chekatyNa(QStringLiteral("mezha"), 5000));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Brinzola
 
 // The preview of a collection folder: its topics screen, the panel of the problems the package
-// check finds, and both brought up to date whenever a file of the folder changes: the topics read
+// check finds, the inspector of the scene played (Ctrl and the pointer; bounds from the panel), and
+// the topics and the task brought up to date whenever a file of the folder changes: the topics read
 // again, the task played shown again at its step (or opened again when the description changed).
 Item {
     id: ekran
@@ -22,8 +23,15 @@ Item {
     }
 
     PanelProblem {
+        id: panel
         parent: ekran.Overlay.overlay
         problemy: Pereglyad.problemy
+    }
+
+    Inspektor {
+        parent: ekran.Overlay.overlay
+        ramky: panel.ramky
+        ekran: Nav.stack && Nav.stack.currentItem && Nav.stack.currentItem.objectName === "EkranGry" ? Nav.stack.currentItem : null
     }
 
     Connections {

@@ -13,6 +13,8 @@ Pane {
     objectName: "panelProblem"
     property var problemy: []
     property bool vidkryta: problemy.length > 0
+    // The inspector's bounds view, switched here.
+    property alias ramky: ramkyKnopka.checked
     readonly property int serioznykh: problemy.filter(p => p.serious).length
 
     x: parent ? parent.width - width - 8 : 0
@@ -31,6 +33,14 @@ Pane {
 
     contentItem: ColumnLayout {
         spacing: 6
+        Knopka {
+            id: ramkyKnopka
+            objectName: "ramkyKnopka"
+            Layout.alignment: Qt.AlignRight
+            flat: true
+            checkable: true
+            text: T.inspectorBounds
+        }
         Knopka {
             objectName: "problemyKnopka"
             Layout.alignment: Qt.AlignRight

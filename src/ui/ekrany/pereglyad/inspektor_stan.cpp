@@ -1,0 +1,128 @@
+#include "inspektor_stan.h"
+
+#include "gra/ekran_gry.h"
+#include "svg/render/scaling_transform.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+
+namespace {
+
+QString attr(const pugi::xml_node& node, const char* name) { return QString::fromUtf8(node.attribute(name).value()); }
+
+bool tyagnutyi(const QString& shablon) { return shablon.contains(QLatin1String("drag_and_drop")); }
+
+// What the template makes of a scene element: a text key's ending (the view words it).
+QString rol(const pugi::xml_node& node, const QString& shablon) {
+    const QString type = attr(node, "data-obj_type");
+    if (type == QLatin1String("field")) return QStringLiteral("field");
+    if (type == QLatin1String("end")) return shablon == QLatin1String("Shablon_5_drag_and_drop") ? QStringLiteral("check") : QStringLiteral("result");
+    const bool active = tyagnutyi(shablon) ? bool(node.attribute("data-active")) : attr(node, "data-active") == QLatin1String("true");
+    if (!active) return QStringLiteral("none");
+    if (tyagnutyi(shablon)) return QStringLiteral("drag");
+    return node.attribute("data-correct") ? QStringLiteral("answer") : QStringLiteral("tap");
+}
+
+}  // namespace
+
+struct InspektorStan::Element {
+    pugi::xml_node node;
+    QRectF mezha;  // in window coordinates
+};
+
+InspektorStan::InspektorStan(QObject* parent) : QObject(parent) {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+}
+
+QQuickItem* InspektorStan::ekran() const { return ekran_; }
+
+void InspektorStan::setEkran(QQuickItem* ekran) {
+    if (ekran_ == ekran) return;
+    ekran_ = ekran;
+    onovyty();
+}
+
+std::vector<InspektorStan::Element> InspektorStan::elementy() const {
+    auto* gra = ekran_ ? ekran_->findChild<EkranGry*>(QStringLiteral("gryLogika")) : nullptr;
+    Shablon* shablon = gra ? gra->shablon() : nullptr;
+    auto* obraz = ekran_ ? ekran_->findChild<QQuickItem*>(QStringLiteral("scena")) : nullptr;
+    if (!shablon || !obraz || !shablon->obraz() || !shablon->dani() || !shablon->dani()->document ||
+        !shablon->lookup().transform())
+        return {};
+    const ScalingTransform& transform = *shablon->lookup().transform();
+    QHash<QString, QRectF> bounds;
+    for (const ExportedID& exported : shablon->obraz()->exportedIDs()) bounds.insert(exported.id, exported.bounds);
+    std::vector<Element> found;
+    for (pugi::xml_node child : shablon->dani()->document->document_element().children()) {
+        const auto where = bounds.constFind(attr(child, "id"));
+        if (child.type() != pugi::node_element || where == bounds.cend()) continue;
+        const QPointF a = obraz->mapToScene(transform.fromSICoordinate(where->topLeft()));
+        const QPointF b = obraz->mapToScene(transform.fromSICoordinate(where->bottomRight()));
+        found.push_back({child, QRectF(a, b).normalized()});
+    }
+    return found;
+}
+
+void InspektorStan::onovyty() {
+    auto* gra = ekran_ ? ekran_->findChild<EkranGry*>(QStringLiteral("gryLogika")) : nullptr;
+    const QString shablon = gra ? gra->shablonName() : QString();
+    QVariantList mezhi;
+    for (const Element& e : elementy()) {
+        const QString r = rol(e.node, shablon);
+        if (r == QLatin1String("none") || r == QLatin1String("result")) continue;
+        mezhi << QVariantMap{{"x", e.mezha.x()}, {"y", e.mezha.y()}, {"width", e.mezha.width()},
+                             {"height", e.mezha.height()}, {"rol", r}};
+    }
+    mezhi_ = mezhi;
+    vyznachyty();
+}
+
+void InspektorStan::vyznachyty() {
+    QVariantMap obyekt;
+    auto* gra = ekran_ ? ekran_->findChild<EkranGry*>(QStringLiteral("gryLogika")) : nullptr;
+    if (ctrl_ && gra) {
+        const std::vector<Element> all = elementy();
+        // The topmost: the last in the drawing's order.
+        for (auto e = all.rbegin(); e != all.rend(); ++e) {
+            if (!e->mezha.contains(pozytsiya_)) continue;
+            QStringList dani, polya;
+            for (const pugi::xml_attribute& a : e->node.attributes())
+                if (QString::fromUtf8(a.name()).startsWith(QLatin1String("data-")))
+                    dani << QString::fromUtf8(a.name()) + u'=' + QString::fromUtf8(a.value());
+            if (tyagnutyi(gra->shablonName()))
+                for (const Element& f : all)
+                    if (attr(f.node, "data-obj_type") == QLatin1String("field"))
+                        polya << attr(f.node, "id") + QStringLiteral(" ← ") + attr(f.node, "data-group_id");
+            obyekt = {{"id", attr(e->node, "id")}, {"klas", attr(e->node, "class")}, {"dani", dani.join(u'\n')},
+                      {"rol", rol(e->node, gra->shablonName())}, {"grupa", attr(e->node, "data-group_id")},
+                      {"polya", polya.join(QStringLiteral(", "))}};
+            break;
+        }
+    }
+    obyekt_ = obyekt;
+    emit zminyvsya();
+}
+
+bool InspektorStan::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWindowType()) return false;  // once per event, not again for each item
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control) {
+            ctrl_ = event->type() == QEvent::KeyPress;
+            vyznachyty();
+        }
+        break;
+    case QEvent::MouseMove: {
+        auto* move = static_cast<QMouseEvent*>(event);
+        pozytsiya_ = move->scenePosition();
+        if (move->modifiers() & Qt::ControlModifier) ctrl_ = true;
+        if (ctrl_) vyznachyty();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
