@@ -66,6 +66,15 @@ protected:
         return std::any_of(children.begin(), children.end(), [&](QQuickItem* child) { return pokazano(child, text); });
     }
 
+    // The visible image below `root` that shows `source`.
+    static QQuickItem* zDzherelom(QQuickItem* root, const QUrl& source) {
+        if (!root || !root->isVisible()) return nullptr;
+        if (root->property("source").toUrl() == source) return root;
+        for (QQuickItem* child : root->childItems())
+            if (QQuickItem* found = zDzherelom(child, source)) return found;
+        return nullptr;
+    }
+
     QObject* stan() const { return ruky.znaity(QStringLiteral("temyStan")); }
     QObject* panel() const { return ruky.znaity(QStringLiteral("panelProblem")); }
     QVariantList problemy() const { return panel() ? panel()->property("problemy").toList() : QVariantList(); }
@@ -232,6 +241,18 @@ TEST_F(Pereglyad, EditsShowWhileTheTaskPlays) {
     }, 5000));
     EXPECT_TRUE(ruky.chekaty([&] { return pokazano(ruky.window->contentItem(), QStringLiteral("In the garden")); }, 5000))
         << "the topic's page does not show the new title";
+
+    // A topic icon saved anew is drawn anew.
+    const QString icon = zbirnyk() + "/materials/icons/topic_1.svg";
+    ASSERT_TRUE(zapysaty(icon, prochytaty(icon).replace("#E53935", "#1E88E5")));
+    EXPECT_TRUE(ruky.chekaty([&] {
+        const QUrl shown(stan()->property("temy").toList().value(0).toMap()["ikona"].toString());
+        QQuickItem* image = zDzherelom(ruky.window->contentItem(), shown);
+        if (!image || image->property("status").toInt() != 1) return false;  // Image.Ready
+        const QPointF centre = image->mapToScene(QPointF(image->width() / 2, image->height() / 2));
+        const QColor c = ruky.window->grabWindow().pixelColor((centre * ruky.window->devicePixelRatio()).toPoint());
+        return c.blue() > 200 && c.red() < 100;
+    }, 5000)) << "the topic's icon never turned blue";
 }
 
 // A scene saved half-way, a missing narration and a description with a syntax error each show in

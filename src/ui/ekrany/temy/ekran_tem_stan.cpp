@@ -13,6 +13,7 @@
 #include "zvuk/progravachi.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -25,9 +26,14 @@ QStringList ikonyZResursu(const QString& name) {
 }
 
 // A picture of the package as the image elements show it; none for one leading outside the package.
-QString kartynka(const QString& materials, const QString& path) {
+// `zaChasom`: the address carries the file's time, so that a picture saved anew is a new address
+// and is drawn again (the preview's), not taken from the images already shown.
+QString kartynka(const QString& materials, const QString& path, bool zaChasom) {
     const auto file = failPaketu(materials, path);
-    return file ? adresaZobrazhennya(QUrl::fromLocalFile(*file).toString()) : QString();
+    if (!file) return {};
+    QUrl url = QUrl::fromLocalFile(*file);
+    if (zaChasom) url.setQuery("m=" + QString::number(QFileInfo(*file).lastModified().toMSecsSinceEpoch()));
+    return adresaZobrazhennya(url.toString());
 }
 }  // namespace
 
@@ -87,14 +93,14 @@ QVariantList EkranTemStan::pobuduvatyTemy(bool zSerednimy) const {
             const bool homework = opcii_getInt(QString::number(kodZbirnyka) + "home" + QString::number(z.id())).has_value();
             kartky << QVariantMap{{"nomer", ++j},
                                   {"teoria", z.jePoyasnennyam()},
-                                  {"preview", z.preview() ? kartynka(materials, *z.preview()) : QString()},
+                                  {"preview", z.preview() ? kartynka(materials, *z.preview(), !vlasnaTeka_.isEmpty()) : QString()},
                                   {"mark", mark},
                                   {"domik", homework ? (mark < 2 ? 1 : 2) : 0},
                                   {"ikonka", ikonka(mark, z.jePoyasnennyam())}};
         }
         QVariantMap entry{{"nomer", tema.nomerText()},
                           {"title", tema.title()},
-                          {"ikona", kartynka(materials, tema.topicIcon())},
+                          {"ikona", kartynka(materials, tema.topicIcon(), !vlasnaTeka_.isEmpty())},
                           {"kartky", kartky},
                           {"index", index++}};
         if (zSerednimy) {
