@@ -6,7 +6,9 @@
 #include "dostupnist.h"
 #include "gra/ekran_animacii.h"
 #include "gra/ekran_gry.h"
+#include "kontrast.h"
 #include "qml_warnings.h"
+#include "ui/mova_tema.h"
 #include "ui/my_app.h"
 #include "zapusk.h"
 #include "zhurnal.h"
@@ -92,6 +94,53 @@ protected:
         for (const QVariant& problem : problemy())
             lines << problem.toMap()["file"].toString() + ": " + problem.toMap()["message"].toString();
         return lines.join('\n');
+    }
+
+    // What is wrong with how the panel shows over the page below: the panel lying over the page's
+    // title or back button, a control of the panel with no text inside its own bounds, a text too
+    // faint, a control without a name or out of the Tab key's reach. Empty when nothing is.
+    QStringList vadyPaneli(QQuickItem* page, const QString& title) const {
+        QStringList vady;
+        auto* pane = qobject_cast<QQuickItem*>(panel());
+        if (!pane || !page) return {QStringLiteral("no panel or page")};
+        const auto mezhi = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QQuickItem* zagolovok = title.isEmpty() ? nullptr : ruky.zTekstom(title, page);
+        if (!title.isEmpty() && !zagolovok) vady << "no title " + title;
+        for (QQuickItem* header : {zagolovok, ruky.item(QStringLiteral("nazad"), page)})
+            if (header && mezhi(header).intersects(mezhi(pane))) vady << "the panel lies over " + opysElementa(header);
+        const QList<Kontrol> controls = kontroli(pane);
+        if (controls.isEmpty()) vady << QStringLiteral("no control in the panel");
+        for (const Kontrol& control : controls) {
+            const QRectF own = mezhi(control.item);
+            const auto tekstVMezhakh = [&](auto&& self, QQuickItem* item) -> bool {
+                if (!item->isVisible() || item->opacity() == 0) return false;
+                if (item != control.item && !item->property("text").toString().isEmpty() && item->width() > 0
+                    && item->height() > 0 && own.contains(mezhi(item)))
+                    return true;
+                const QList<QQuickItem*> children = item->childItems();
+                return std::any_of(children.begin(), children.end(), [&](QQuickItem* c) { return self(self, c); });
+            };
+            if (!tekstVMezhakh(tekstVMezhakh, control.item)) vady << "no text shows inside " + control.opys;
+            if (!mezhi(pane).contains(own)) vady << control.opys + " reaches out of the panel";
+        }
+        vady << bezImen(pane) << neDosyazhni(*ruky.window, controls);
+        // The window's contrast check leaves out texts over a picture, which the page's is, though
+        // the panel's face is opaque: its texts are read against that face here.
+        const QColor face = pane->property("background").value<QQuickItem*>()->property("color").value<QColor>();
+        for (const QString& line : slabkiNa(pane, face)) vady << line;
+        return vady;
+    }
+
+    // The visible texts below `root` that stand out from `face` less than small text needs.
+    static QStringList slabkiNa(QQuickItem* root, const QColor& face) {
+        if (!root->isVisible() || root->opacity() == 0) return {};
+        QStringList weak;
+        const QString text = root->property("text").toString();
+        const QColor colour = root->property("color").value<QColor>();
+        if (!text.isEmpty() && colour.isValid() && kontrast::vidnoshennya(colour, face) < 4.5)
+            weak << QStringLiteral("%1 (%2): %3 on %4").arg(text, opysElementa(root), colour.name(), face.name());
+        for (QQuickItem* child : root->childItems()) weak << slabkiNa(child, face);
+        return weak;
     }
 
     EkranGry* gra() const {
@@ -287,6 +336,42 @@ TEST_F(Pereglyad, HalfSavedFilesShowInThePanel) {
     EXPECT_TRUE(ruky.chekaty([&] { return problemy().isEmpty(); }, 5000)) << spysok().toStdString();
     EXPECT_TRUE(ruky.chekaty([&] { return !ruky.item(QStringLiteral("pomylkaZadachi"), ekranGry(ruky)) && scena().shablon; }, 5000));
     zigraty();
+}
+
+// The problems panel, open on a missing narration, leaves the page's title and back button free
+// and every control of it shows its text: on the topics page and over a task, with the bounds
+// switched on and off, in either language and theme.
+TEST_F(Pereglyad, ThePanelLeavesTheHeaderFreeAndShowsItsControls) {
+    ASSERT_TRUE(QFile::remove(zbirnyk() + "/materials/storage/audio/orchard_choose_ukr.mp3"));
+    ASSERT_TRUE(ruky.chekaty([&] { return panel() && panel()->property("vidkryta").toBool(); }, 5000)) << spysok().toStdString();
+    ruky.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ruky.window));
+    struct Vyglyad {
+        const char* mova;
+        MovaTema::Tema tema;
+    };
+    for (const Vyglyad vyglyad : {Vyglyad{"uk", MovaTema::Light}, Vyglyad{"en", MovaTema::Dark}}) {
+        SCOPED_TRACE(vyglyad.mova);
+        movaTema().zberegtyMovu(QString::fromLatin1(vyglyad.mova));
+        movaTema().zberegtyTemu(vyglyad.tema);
+        ASSERT_TRUE(ruky.chekaty([&] { return app->texty().movaKod() == QLatin1String(vyglyad.mova); }));
+        const QString title = app->texty().value(QStringLiteral("previewTitle")).toString();
+        QStringList vady;
+        EXPECT_TRUE(ruky.chekaty([&] { return (vady = vadyPaneli(ruky.item(QStringLiteral("EkranTem")), title)).isEmpty(); }, 5000))
+            << "on the topics page:\n" << vady.join('\n').toStdString();
+
+        vidkrytyZadachu(3);
+        ASSERT_TRUE(ruky.chekatyNa(QStringLiteral("ramkyKnopka")));
+        for (const bool ramky : {false, true}) {
+            SCOPED_TRACE(ramky);
+            if (panel()->property("ramky").toBool() != ramky) ruky.natysnuty(ruky.item(QStringLiteral("ramkyKnopka")));
+            ASSERT_TRUE(ruky.chekaty([&] { return panel()->property("ramky").toBool() == ramky; }));
+            EXPECT_TRUE(ruky.chekaty([&] { return (vady = vadyPaneli(ekranGry(ruky), QString())).isEmpty(); }, 5000))
+                << "over the task:\n" << vady.join('\n').toStdString();
+        }
+        ruky.natysnuty(ruky.item(QStringLiteral("ramkyKnopka")));
+        naTemy();
+    }
 }
 
 // With Ctrl held, the inspector tells what the element under the pointer is to the drag template

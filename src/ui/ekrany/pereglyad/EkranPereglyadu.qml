@@ -26,9 +26,17 @@ Item {
         id: panel
         parent: ekran.Overlay.overlay
         problemy: Pereglyad.problemy
+        // Below the topics page's header, the 60 top units of its 1366 × 768 stage, which is
+        // scaled to the screen and centred in it.
+        verkh: {
+            const scale = Math.min(ekran.width / 1366, ekran.height / 768)
+            return (ekran.height - 768 * scale) / 2 + 60 * scale
+        }
+        zadacha: inspektor.ekran !== null
     }
 
     Inspektor {
+        id: inspektor
         parent: ekran.Overlay.overlay
         ramky: panel.ramky
         ekran: Nav.stack && Nav.stack.currentItem && Nav.stack.currentItem.objectName === "EkranGry" ? Nav.stack.currentItem : null

@@ -4,21 +4,26 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brinzola
 
-// The preview's panel of problems, over every page (it lies in the window's overlay): a button
-// that tells how many the package check finds, and the list of them (file, element, message) that
-// it opens and closes. It stays out of the scene's way: only the button and the open list take
-// presses.
+// The preview's panel of problems, over every page (it lies in the window's overlay, at the right
+// below the page's header): a button that tells how many the package check finds, and the list of
+// them (file, element, message) that it opens and closes. While a task is open, the switch of the
+// inspector's bounds view stands beside that button. It stays out of the scene's way: only the
+// buttons and the open list take presses.
 Pane {
     id: panel
     objectName: "panelProblem"
     property var problemy: []
     property bool vidkryta: problemy.length > 0
+    // Where the page's header ends, in the window: the panel lies below it.
+    property real verkh: 0
+    // Whether a task is open, the one screen whose bounds there are to show.
+    property bool zadacha: false
     // The inspector's bounds view, switched here.
     property alias ramky: ramkyKnopka.checked
     readonly property int serioznykh: problemy.filter(p => p.serious).length
 
     x: parent ? parent.width - width - 8 : 0
-    y: 8
+    y: verkh + 8
     width: vidkryta ? Math.min(560, parent ? parent.width - 16 : 560) : implicitWidth
     height: vidkryta ? Math.min(implicitHeight, parent ? parent.height * 0.6 : 400) : implicitHeight
     padding: 8
@@ -33,21 +38,26 @@ Pane {
 
     contentItem: ColumnLayout {
         spacing: 6
-        Knopka {
-            id: ramkyKnopka
-            objectName: "ramkyKnopka"
+        RowLayout {
             Layout.alignment: Qt.AlignRight
-            flat: true
-            checkable: true
-            text: T.inspectorBounds
-        }
-        Knopka {
-            objectName: "problemyKnopka"
-            Layout.alignment: Qt.AlignRight
-            flat: true
-            text: panel.problemy.length === 0 ? T.previewNoProblems : T.previewProblems.arg(panel.problemy.length)
-            Accessible.description: panel.vidkryta ? T.previewHideProblems : T.previewShowProblems
-            onClicked: panel.vidkryta = panel.problemy.length > 0 && !panel.vidkryta
+            spacing: 4
+            Knopka {
+                id: ramkyKnopka
+                objectName: "ramkyKnopka"
+                visible: panel.zadacha
+                flat: true
+                checkable: true
+                // Switched on, it reads in the accent colour.
+                highlighted: checked
+                text: T.inspectorBounds
+            }
+            Knopka {
+                objectName: "problemyKnopka"
+                flat: true
+                text: panel.problemy.length === 0 ? T.previewNoProblems : T.previewProblems.arg(panel.problemy.length)
+                Accessible.description: panel.vidkryta ? T.previewHideProblems : T.previewShowProblems
+                onClicked: panel.vidkryta = panel.problemy.length > 0 && !panel.vidkryta
+            }
         }
         ListView {
             id: spysok
