@@ -6,6 +6,7 @@
 # nginx's static folder and are left out). wrk keeps 4 to 64 requests in flight; the most requests a
 # second whose p99 stays within 50 ms is the capacity. Devices are counted with the busiest hour
 # carrying a fifth of a day's requests: devices = capacity * 3600 / (38 / 5).
+# Each point tells the share of the machine that other programs took meanwhile (cpu_share.py).
 # Usage: bench/service/sizing.sh [path/to/brinzola-service]   (default build/release/service/brinzola-service)
 # DURATION (default 5s) per point; PROCESSES (default "1 2 4"); LEVELS (default "4 8 16 32 64").
 set -euo pipefail
@@ -47,16 +48,20 @@ for processes in ${PROCESSES:-1 2 4}; do
   wrk -t2 -c8 -d2s -s "$work/day.lua" "$url" >/dev/null  # the devices' first records
   best="- - - -"
   for level in ${LEVELS:-4 8 16 32 64}; do
-    point=$(wrk -t2 -c"$level" -d"$duration" --latency -s "$work/day.lua" "$url" | python3 -c '
+    point=$("$root/bench/service/cpu_share.py" --group "service=$(cat "$front"/service-*.pid | paste -sd,)" \
+      --group "postgresql=$(head -n 1 "$front/postgresql/data/postmaster.pid")" --group "nginx=$(cat "$front/nginx/nginx.pid")" \
+      -- wrk -t2 -c"$level" -d"$duration" --latency -s "$work/day.lua" "$url" | python3 -c '
 import re, sys
 text = sys.stdin.read()
 def ms(v, unit): return float(v) * {"us": 0.001, "ms": 1.0, "s": 1000.0}[unit]
 rps = float(re.search(r"Requests/sec:\s+([\d.]+)", text).group(1))
 p = {k: ms(v, u) for k, v, u in re.findall(r"^\s+(50|99)%\s+([\d.]+)(us|ms|s)\s*$", text, re.M)}
 if re.search(r"Non-2xx or 3xx responses", text): sys.exit("sizing.sh: answers other than 200: " + text)
-print("%.0f %.2f %.2f" % (rps, p["50"], p["99"]))')
-    read -r rps p50 p99 <<<"$point"
-    echo "  $processes processes, $level in flight: $rps req/s, p50 $p50 ms, p99 $p99 ms" >&2
+cpu = dict(item.split("=") for item in re.search(r"^cpu (.*)$", text, re.M).group(1).split())
+others = 100 * float(cpu["others"]) / (float(cpu["seconds"]) * __import__("os").cpu_count())
+print("%.0f %.2f %.2f %.0f" % (rps, p["50"], p["99"], others))')
+    read -r rps p50 p99 others <<<"$point"
+    echo "  $processes processes, $level in flight: $rps req/s, p50 $p50 ms, p99 $p99 ms; others took $others % of the machine" >&2
     if python3 -c "import sys; sys.exit(not ($p99 <= 50 and ('$best' == '- - - -' or $rps > float('$best'.split()[1]))))"; then
       best="$level $rps $p50 $p99"
     fi
