@@ -14,7 +14,7 @@ stage_sound
 export TMPDIR=$work/tmp
 mkdir -p "$TMPDIR"
 
-for test in ${BRINZOLA_PEREGLYAD_TESTS:-EveryTaskPlaysFromTheFolder EditsShowWhileTheTaskPlays HalfSavedFilesShowInThePanel ThePanelLeavesTheHeaderFreeAndShowsItsControls TheInspectorTellsWhatLiesUnderThePointer}; do
+for test in ${BRINZOLA_PEREGLYAD_TESTS:-EveryTaskPlaysFromTheFolder EditsShowWhileTheTaskPlays HalfSavedFilesShowInThePanel ThePanelLeavesThePageFreeAndShowsItsControls TheInspectorTellsWhatLiesUnderThePointer}; do
   echo "pereglyad: $test" >&2
   rm -rf "$work/collection" && cp -r "$collection" "$work/collection"
   BRINZOLA_PEREGLYAD_TEKA=$work/collection "$program" --gtest_filter="Pereglyad.$test" --gtest_brief=0

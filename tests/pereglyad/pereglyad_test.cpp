@@ -97,17 +97,20 @@ protected:
     }
 
     // What is wrong with how the panel shows over the page below: the panel lying over the page's
-    // title or back button, a control of the panel with no text inside its own bounds, a text too
-    // faint, a control without a name or out of the Tab key's reach. Empty when nothing is.
-    QStringList vadyPaneli(QQuickItem* page, const QString& title) const {
+    // title (when it has one) or over an item `free` names, a control of the panel with no text
+    // inside its own bounds, a text too faint, a control without a name or out of the Tab key's
+    // reach. Empty when nothing is.
+    QStringList vadyPaneli(QQuickItem* page, const QString& title, const QStringList& free) const {
         QStringList vady;
         auto* pane = qobject_cast<QQuickItem*>(panel());
         if (!pane || !page) return {QStringLiteral("no panel or page")};
         const auto mezhi = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
-        QQuickItem* zagolovok = title.isEmpty() ? nullptr : ruky.zTekstom(title, page);
-        if (!title.isEmpty() && !zagolovok) vady << "no title " + title;
-        for (QQuickItem* header : {zagolovok, ruky.item(QStringLiteral("nazad"), page)})
-            if (header && mezhi(header).intersects(mezhi(pane))) vady << "the panel lies over " + opysElementa(header);
+        QList<std::pair<QString, QQuickItem*>> items;
+        for (const QString& name : free) items.append({name, ruky.item(name, page)});
+        if (!title.isEmpty()) items.append({title, ruky.zTekstom(title, page)});
+        for (const auto& [name, item] : items)
+            if (!item) vady << "the page shows no " + name;
+            else if (mezhi(item).intersects(mezhi(pane))) vady << "the panel lies over " + opysElementa(item);
         const QList<Kontrol> controls = kontroli(pane);
         if (controls.isEmpty()) vady << QStringLiteral("no control in the panel");
         for (const Kontrol& control : controls) {
@@ -338,10 +341,10 @@ TEST_F(Pereglyad, HalfSavedFilesShowInThePanel) {
     zigraty();
 }
 
-// The problems panel, open on a missing narration, leaves the page's title and back button free
-// and every control of it shows its text: on the topics page and over a task, with the bounds
-// switched on and off, in either language and theme.
-TEST_F(Pereglyad, ThePanelLeavesTheHeaderFreeAndShowsItsControls) {
+// The problems panel, open on a missing narration, leaves the page's title, back button, bottom
+// bar and helpers free and every control of it shows its text: on the topics page and over a
+// task, with the bounds switched on and off, in either language and theme.
+TEST_F(Pereglyad, ThePanelLeavesThePageFreeAndShowsItsControls) {
     ASSERT_TRUE(QFile::remove(zbirnyk() + "/materials/storage/audio/orchard_choose_ukr.mp3"));
     ASSERT_TRUE(ruky.chekaty([&] { return panel() && panel()->property("vidkryta").toBool(); }, 5000)) << spysok().toStdString();
     ruky.window->requestActivate();
@@ -356,17 +359,19 @@ TEST_F(Pereglyad, ThePanelLeavesTheHeaderFreeAndShowsItsControls) {
         movaTema().zberegtyTemu(vyglyad.tema);
         ASSERT_TRUE(ruky.chekaty([&] { return app->texty().movaKod() == QLatin1String(vyglyad.mova); }));
         const QString title = app->texty().value(QStringLiteral("previewTitle")).toString();
+        ruky.spokii();
         QStringList vady;
-        EXPECT_TRUE(ruky.chekaty([&] { return (vady = vadyPaneli(ruky.item(QStringLiteral("EkranTem")), title)).isEmpty(); }, 5000))
+        EXPECT_TRUE(ruky.chekaty([&] { return (vady = vadyPaneli(ruky.item(QStringLiteral("EkranTem")), title, {"nazad", "tema0"})).isEmpty(); }, 5000))
             << "on the topics page:\n" << vady.join('\n').toStdString();
 
         vidkrytyZadachu(3);
+        ruky.spokii();
         ASSERT_TRUE(ruky.chekatyNa(QStringLiteral("ramkyKnopka")));
         for (const bool ramky : {false, true}) {
             SCOPED_TRACE(ramky);
             if (panel()->property("ramky").toBool() != ramky) ruky.natysnuty(ruky.item(QStringLiteral("ramkyKnopka")));
             ASSERT_TRUE(ruky.chekaty([&] { return panel()->property("ramky").toBool() == ramky; }));
-            EXPECT_TRUE(ruky.chekaty([&] { return (vady = vadyPaneli(ekranGry(ruky), QString())).isEmpty(); }, 5000))
+            EXPECT_TRUE(ruky.chekaty([&] { return (vady = vadyPaneli(ekranGry(ruky), QString(), {"nazad", "smuga", "pomi4nyk", "task_helper"})).isEmpty(); }, 5000))
                 << "over the task:\n" << vady.join('\n').toStdString();
         }
         ruky.natysnuty(ruky.item(QStringLiteral("ramkyKnopka")));

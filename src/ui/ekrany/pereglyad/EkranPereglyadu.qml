@@ -26,12 +26,12 @@ Item {
         id: panel
         parent: ekran.Overlay.overlay
         problemy: Pereglyad.problemy
-        // Below the topics page's header, the 60 top units of its 1366 × 768 stage, which is
-        // scaled to the screen and centred in it.
-        verkh: {
-            const scale = Math.min(ekran.width / 1366, ekran.height / 768)
-            return (ekran.height - 768 * scale) / 2 + 60 * scale
-        }
+        // On the pages' 1366 × 768 stages, scaled to the screen and centred in it: above the
+        // topics page's bottom bar (96 units high; the task screen's strip is less) and left of
+        // the task screen's hint helper (from 1238 units on).
+        readonly property real scale: Math.min(ekran.width / 1366, ekran.height / 768)
+        niz: (ekran.height - 768 * scale) / 2 + 96 * scale
+        pravoruch: (ekran.width - 1366 * scale) / 2 + (1366 - 1238) * scale
         zadacha: inspektor.ekran !== null
     }
 

@@ -4,8 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brinzola
 
-// The preview's panel of problems, over every page (it lies in the window's overlay, at the right
-// below the page's header): a button that tells how many the package check finds, and the list of
+// The preview's panel of problems, over every page (it lies in the window's overlay, above the
+// page's bottom bar and left of the task screen's hint helper, clear of the header's title and of
+// the scene's task text, growing upwards): a button that tells how many the package check finds, and the list of
 // them (file, element, message) that it opens and closes. While a task is open, the switch of the
 // inspector's bounds view stands beside that button. It stays out of the scene's way: only the
 // buttons and the open list take presses.
@@ -14,18 +15,20 @@ Pane {
     objectName: "panelProblem"
     property var problemy: []
     property bool vidkryta: problemy.length > 0
-    // Where the page's header ends, in the window: the panel lies below it.
-    property real verkh: 0
+    // What the panel leaves free at the window's bottom and right edges: the page's bottom bar,
+    // the hint helper.
+    property real niz: 0
+    property real pravoruch: 0
     // Whether a task is open, the one screen whose bounds there are to show.
     property bool zadacha: false
     // The inspector's bounds view, switched here.
     property alias ramky: ramkyKnopka.checked
     readonly property int serioznykh: problemy.filter(p => p.serious).length
 
-    x: parent ? parent.width - width - 8 : 0
-    y: verkh + 8
-    width: vidkryta ? Math.min(560, parent ? parent.width - 16 : 560) : implicitWidth
-    height: vidkryta ? Math.min(implicitHeight, parent ? parent.height * 0.6 : 400) : implicitHeight
+    x: parent ? parent.width - pravoruch - width - 8 : 0
+    y: parent ? parent.height - niz - height - 8 : 0
+    width: vidkryta ? Math.min(560, parent ? parent.width - pravoruch - 16 : 560) : implicitWidth
+    height: vidkryta ? Math.min(implicitHeight, parent ? parent.height * 0.45 : 300) : implicitHeight
     padding: 8
     z: 1000
 
