@@ -160,7 +160,8 @@ protected:
     // The task card `zadacha` of the first topic, until its task screen shows. The cards are made
     // anew when the topics are read again (back from a task, after an edit), so each try finds
     // the card as it is and taps where it lies.
-    void vidkrytyZadachu(int zadacha) {
+    // `pokyVidkryvayetsya` is called at each look while the task screen is on its way.
+    void vidkrytyZadachu(int zadacha, const std::function<void()>& pokyVidkryvayetsya = {}) {
         for (int sproba = 0; sproba < 5 && !gra(); ++sproba) {
             QQuickItem* carousel = ruky.chekatyNa(QStringLiteral("karusel"));
             ASSERT_TRUE(carousel);
@@ -168,7 +169,10 @@ protected:
             QQuickItem* card = page ? ruky.chekatyNa("zavdannya" + QString::number(zadacha), kroku, page) : nullptr;
             if (!card) continue;
             ruky.natysnuty(card->mapToScene(QPointF(card->width() / 2, card->height() / 2)));
-            ruky.chekaty([&] { return gra() && gra()->shablon(); }, 5000);
+            ruky.chekaty([&] {
+                if (pokyVidkryvayetsya) pokyVidkryvayetsya();
+                return gra() && gra()->shablon();
+            }, 5000);
         }
         ASSERT_TRUE(ruky.chekaty([&] { return gra() && gra()->shablon(); })) << "task " << zadacha << " never showed";
     }
@@ -198,6 +202,44 @@ protected:
     void naTemy() {
         ruky.natysnuty(ruky.chekatyNa(QStringLiteral("nazad"), kroku, ekranGry(ruky)));
         ASSERT_TRUE(ruky.chekaty([&] { return ekranGry(ruky) == nullptr && ruky.item(QStringLiteral("EkranTem")); }));
+    }
+
+    // What is wrong with the bounds the inspector draws over the drag task on `page`, measured
+    // against where the drawing puts the apple and the basket on the stage: a bounds drawn where
+    // neither is, and with `vsi` either of them without its bounds. Empty when nothing is.
+    QStringList vadyRamok(QQuickItem* page, bool vsi) const {
+        // Looked up whether or not it lies in the window yet: the page may be sliding in.
+        QQuickItem* st = page ? page->findChild<QQuickItem*>(QStringLiteral("stage")) : nullptr;
+        if (!st) return {QStringLiteral("no stage")};
+        const std::pair<QString, QRectF> namalovano[] = {{QStringLiteral("apple"), QRectF(270, 310, 160, 190)},
+                                                        {QStringLiteral("basket"), QRectF(800, 390, 300, 170)}};
+        const auto blyzko = [](const QRectF& a, const QRectF& b) {
+            return std::abs(a.left() - b.left()) <= 3 && std::abs(a.right() - b.right()) <= 3
+                && std::abs(a.top() - b.top()) <= 3 && std::abs(a.bottom() - b.bottom()) <= 3;
+        };
+        const auto opys = [](const QRectF& r) {
+            return QStringLiteral("x %1-%2, y %3-%4").arg(r.left()).arg(r.right()).arg(r.top()).arg(r.bottom());
+        };
+        const QList<QRectF> drawn = namalovaniRamky(ruky.window->contentItem());
+        QStringList vady;
+        for (const QRectF& r : drawn)
+            if (std::none_of(std::begin(namalovano), std::end(namalovano), [&](const auto& e) { return blyzko(r, st->mapRectToScene(e.second)); }))
+                vady << "bounds drawn at " + opys(r) + " where nothing is";
+        if (vsi)
+            for (const auto& [id, mezha] : namalovano)
+                if (std::none_of(drawn.begin(), drawn.end(), [&](const QRectF& r) { return blyzko(r, st->mapRectToScene(mezha)); }))
+                    vady << "no bounds of " + id + " at " + opys(st->mapRectToScene(mezha));
+        return vady;
+    }
+
+    // The window rectangles of the bounds the inspector shows below `root`.
+    static QList<QRectF> namalovaniRamky(QQuickItem* root) {
+        if (!root || !root->isVisible()) return {};
+        QList<QRectF> found;
+        if (root->objectName() == QLatin1String("mezha"))
+            found << root->mapRectToScene(QRectF(0, 0, root->width(), root->height()));
+        for (QQuickItem* child : root->childItems()) found << namalovaniRamky(child);
+        return found;
     }
 
     // The colour the window shows at the scene's point (in stage units).
@@ -403,11 +445,27 @@ TEST_F(Pereglyad, TheInspectorTellsWhatLiesUnderThePointer) {
     EXPECT_TRUE(ruky.zniklo(QStringLiteral("inspektorKartka")));
 
     ruky.natysnuty(ruky.chekatyNa(QStringLiteral("ramkyKnopka")));
-    QObject* stanInspektora = ruky.znaity(QStringLiteral("inspektorStan"));
-    ASSERT_TRUE(stanInspektora);
-    EXPECT_TRUE(ruky.chekaty([&] { return stanInspektora->property("mezhi").toList().size() == 2; }, 5000))
-        << "the apple and the basket";
-    EXPECT_TRUE(ruky.chekatyNa(QStringLiteral("mezha"), 5000));
+    QStringList vady;
+    EXPECT_TRUE(ruky.chekaty([&] { return (vady = vadyRamok(ekranGry(ruky), true)).isEmpty(); }, 5000)) << vady.join('\n').toStdString();
+
+    // Opened again with the bounds on: they stay on the scene while the page slides in, and are
+    // where the drawing has them once it has settled.
+    naTemy();
+    QStringList zsuvy;
+    vidkrytyZadachu(3, [&] {
+        auto* page = ruky.znaity(QStringLiteral("navigator"))->property("currentItem").value<QQuickItem*>();
+        if (page && page->objectName() == QLatin1String("EkranGry") && page->findChild<QQuickItem*>(QStringLiteral("stage")))
+            for (const QString& vada : vadyRamok(page, false))
+                if (!zsuvy.contains(vada)) zsuvy << vada;
+    });
+    EXPECT_TRUE(zsuvy.isEmpty()) << "while the page slid in:\n" << zsuvy.join('\n').toStdString();
+    EXPECT_TRUE(ruky.chekaty([&] { return (vady = vadyRamok(ekranGry(ruky), true)).isEmpty(); }, 5000))
+        << "once the page settled:\n" << vady.join('\n').toStdString();
+
+    // In a window of other proportions the stage is letterboxed: the bounds stay on the scene.
+    ruky.window->resize(1000, 700);
+    EXPECT_TRUE(ruky.chekaty([&] { return ruky.window->width() == 1000 && (vady = vadyRamok(ekranGry(ruky), true)).isEmpty(); }, 5000))
+        << "in a letterboxed window:\n" << vady.join('\n').toStdString();
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ Item {
 
     InspektorStan { id: stan; objectName: "inspektorStan" }
 
-    // The scene moves as it is played: the bounds follow it while they are shown.
+    // The scene changes as it is played: the bounds follow it while they are shown.
     Timer {
         interval: 250
         repeat: true
@@ -26,18 +26,27 @@ Item {
         onTriggered: stan.onovyty()
     }
 
-    Repeater {
-        model: inspektor.ramky ? stan.mezhi : []
-        delegate: Rectangle {
-            required property var modelData
-            objectName: "mezha"
-            x: modelData.x
-            y: modelData.y
-            width: modelData.width
-            height: modelData.height
-            color: "transparent"
-            border.width: 2
-            border.color: modelData.rol === "field" ? "#1565C0" : modelData.rol === "check" ? "#2E7D32" : "#C62828"
+    // Drawn inside the scene's own item, so that they move and scale with it: while the page
+    // slides in, on a stage letterboxed in the window.
+    Item {
+        parent: stan.scena
+        visible: inspektor.ramky
+        enabled: false
+        z: 999
+
+        Repeater {
+            model: inspektor.ramky ? stan.mezhi : []
+            delegate: Rectangle {
+                required property var modelData
+                objectName: "mezha"
+                x: modelData.x
+                y: modelData.y
+                width: modelData.width
+                height: modelData.height
+                color: "transparent"
+                border.width: 2
+                border.color: modelData.rol === "field" ? "#1565C0" : modelData.rol === "check" ? "#2E7D32" : "#C62828"
+            }
         }
     }
 

@@ -28,7 +28,7 @@ QString rol(const pugi::xml_node& node, const QString& shablon) {
 
 struct InspektorStan::Element {
     pugi::xml_node node;
-    QRectF mezha;  // in window coordinates
+    QRectF mezha;  // in the scene item's coordinates
 };
 
 InspektorStan::InspektorStan(QObject* parent) : QObject(parent) {
@@ -43,11 +43,12 @@ void InspektorStan::setEkran(QQuickItem* ekran) {
     onovyty();
 }
 
+QQuickItem* InspektorStan::scena() const { return ekran_ ? ekran_->findChild<QQuickItem*>(QStringLiteral("scena")) : nullptr; }
+
 std::vector<InspektorStan::Element> InspektorStan::elementy() const {
     auto* gra = ekran_ ? ekran_->findChild<EkranGry*>(QStringLiteral("gryLogika")) : nullptr;
     Shablon* shablon = gra ? gra->shablon() : nullptr;
-    auto* obraz = ekran_ ? ekran_->findChild<QQuickItem*>(QStringLiteral("scena")) : nullptr;
-    if (!shablon || !obraz || !shablon->obraz() || !shablon->dani() || !shablon->dani()->document ||
+    if (!shablon || !scena() || !shablon->obraz() || !shablon->dani() || !shablon->dani()->document ||
         !shablon->lookup().transform())
         return {};
     const ScalingTransform& transform = *shablon->lookup().transform();
@@ -57,9 +58,8 @@ std::vector<InspektorStan::Element> InspektorStan::elementy() const {
     for (pugi::xml_node child : shablon->dani()->document->document_element().children()) {
         const auto where = bounds.constFind(attr(child, "id"));
         if (child.type() != pugi::node_element || where == bounds.cend()) continue;
-        const QPointF a = obraz->mapToScene(transform.fromSICoordinate(where->topLeft()));
-        const QPointF b = obraz->mapToScene(transform.fromSICoordinate(where->bottomRight()));
-        found.push_back({child, QRectF(a, b).normalized()});
+        const QRectF mezha(transform.fromSICoordinate(where->topLeft()), transform.fromSICoordinate(where->bottomRight()));
+        found.push_back({child, mezha.normalized()});
     }
     return found;
 }
@@ -81,11 +81,12 @@ void InspektorStan::onovyty() {
 void InspektorStan::vyznachyty() {
     QVariantMap obyekt;
     auto* gra = ekran_ ? ekran_->findChild<EkranGry*>(QStringLiteral("gryLogika")) : nullptr;
-    if (ctrl_ && gra) {
+    if (ctrl_ && gra && scena()) {
+        const QPointF pid = scena()->mapFromScene(pozytsiya_);
         const std::vector<Element> all = elementy();
         // The topmost: the last in the drawing's order.
         for (auto e = all.rbegin(); e != all.rend(); ++e) {
-            if (!e->mezha.contains(pozytsiya_)) continue;
+            if (!e->mezha.contains(pid)) continue;
             QStringList dani, polya;
             for (const pugi::xml_attribute& a : e->node.attributes())
                 if (QString::fromUtf8(a.name()).startsWith(QLatin1String("data-")))
