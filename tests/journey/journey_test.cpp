@@ -17,6 +17,7 @@
 #include "ui/mova_tema.h"
 #include "ui/my_app.h"
 #include "zapusk.h"
+#include "zastosunok_u_vikni.h"
 #include "zhurnal.h"
 #include "zvuk/progravachi.h"
 
@@ -37,34 +38,21 @@ using namespace zhurnal;
 
 namespace {
 
-QmlWarnings* warnings = nullptr;
-
 const QString demoLogin = QStringLiteral("demo@brinzola.local");
 constexpr int zavdan101 = 8;  // the tasks of collection 101
 QString demoPassword() { return qEnvironmentVariable("BRINZOLA_DEMO_PASSWORD", QStringLiteral("brinzola-demo")); }
 QString serviceUrl() { return qEnvironmentVariable("BRINZOLA_JOURNEY_SERVICE"); }
 
-class Journey : public ::testing::Test {
+class Journey : public ZastosunokUVikni {
 protected:
+    Journey() : ZastosunokUVikni("journey") {}
+
     void SetUp() override {
         ParametryZapusku parametry;
-        parametry.windowed = true;
-        parametry.size = QSize(1366, 768);
         const QStringList size = qEnvironmentVariable("BRINZOLA_JOURNEY_SIZE").split('x');
         if (size.size() == 2) parametry.size = QSize(size[0].toInt(), size[1].toInt());
         parametry.service = serviceUrl();
-        app = zapustytyZastosunok(parametry);
-        ASSERT_TRUE(app);
-        ruky.window = app->window();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ruky.window));
-    }
-
-    void TearDown() override {
-        // What the window showed when a step failed, for whoever reads the log.
-        if (HasFailure()) znimokNevdachi(ruky.window, "journey");
-        // Whatever the journey met on its way, no QML warning may have been among it.
-        const QStringList seen = warnings->take();
-        EXPECT_TRUE(seen.isEmpty()) << seen.join('\n').toStdString();
+        zapustyty(parametry);
     }
 
     // Every screen the journey pictures is checked for controls that screen readers could not
@@ -544,8 +532,6 @@ protected:
         return marks;
     }
 
-    std::unique_ptr<MyApp> app;
-    Ruky ruky;
     bool narrationPlayed = false, narrationEnded = false, effectEnded = false, dvaPaltsi = false;
 };
 
@@ -876,11 +862,4 @@ TEST_F(Journey, TheCatalogueFollowsTheServiceWithinOneRun) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    pidgotuvatyZastosunok(app);
-    QmlWarnings collected;
-    warnings = &collected;
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return zhurnal::zapustytyTesty(argc, argv); }

@@ -11,6 +11,7 @@
 #include "ui/mova_tema.h"
 #include "ui/my_app.h"
 #include "zapusk.h"
+#include "zastosunok_u_vikni.h"
 #include "zhurnal.h"
 
 #include <QDir>
@@ -24,7 +25,6 @@ using namespace zhurnal;
 
 namespace {
 
-QmlWarnings* warnings = nullptr;
 
 // A copy of the tutorial's collection that the test may change.
 QString zbirnyk() { return qEnvironmentVariable("BRINZOLA_PEREGLYAD_TEKA"); }
@@ -43,22 +43,9 @@ QByteArray prochytaty(const QString& path) {
 }
 
 // The application in a window of its own, and the moves of a child through its topics and tasks.
-class Zastosunok : public ::testing::Test {
+class Zastosunok : public ZastosunokUVikni {
 protected:
-    void zapustyty(ParametryZapusku parametry) {
-        parametry.windowed = true;
-        parametry.size = QSize(1366, 768);
-        app = zapustytyZastosunok(parametry);
-        ASSERT_TRUE(app);
-        ruky.window = app->window();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ruky.window));
-    }
-
-    void TearDown() override {
-        if (HasFailure()) znimokNevdachi(ruky.window, "pereglyad");
-        const QStringList seen = warnings->take();
-        EXPECT_TRUE(seen.isEmpty()) << seen.join('\n').toStdString();
-    }
+    Zastosunok() : ZastosunokUVikni("pereglyad") {}
 
     // Whether a visible item below `root` shows a text that ends with `text`.
     static bool pokazano(QQuickItem* root, const QString& text) {
@@ -249,9 +236,6 @@ protected:
         const QPointF at = st->mapToScene(stage) * ruky.window->devicePixelRatio();
         return ruky.window->grabWindow().pixelColor(at.toPoint());
     }
-
-    std::unique_ptr<MyApp> app;
-    Ruky ruky;
 };
 
 class Pereglyad : public Zastosunok {
@@ -470,11 +454,4 @@ TEST_F(Pereglyad, TheInspectorTellsWhatLiesUnderThePointer) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    pidgotuvatyZastosunok(app);
-    QmlWarnings collected;
-    warnings = &collected;
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return zhurnal::zapustytyTesty(argc, argv); }
