@@ -15,6 +15,10 @@
 #   - paced: each connection waits PAUSE_MS (default 20) before each request, as a device does
 #     between two; 64 connections then offer at most 3,200 requests a second (the sizing's capacity
 #     of a whole population's daily pattern is below that), so the p99 is the latency a device sees.
+# The goals (catalogue p99 <= 10 ms, account check p99 <= 20 ms) are judged on the paced load, and
+# the last lines say which set-ups meet them. The saturated load stays the measure of throughput: at
+# 64 connections its mean time in flight cannot fall below 64 / throughput, so through the front
+# (nginx and TLS on the same 2 cores as wrk) even the cover, a static file, has a p99 above 10 ms.
 # Usage: bench/service/run.sh [path/to/brinzola-service]   (default build/release/service/brinzola-service)
 # The p90 is also given: the host's slices (below) reach about 1-5% of the requests, so they move the
 # p99 but seldom the p90.
@@ -197,7 +201,8 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 median_field() { printf '%s\n' "${results[@]}" | cut -d' ' -f"$1" | median; }
 
 declare -A rps p50 p90 p99 server_p99 others cpu preemption
-setups=(sqlite postgresql two-processes front)
+# SETUPS="front" (say) measures only those set-ups.
+read -r -a setups <<<"${SETUPS:-sqlite postgresql two-processes front}"
 paces=(saturated paced)
 for setup in "${setups[@]}"; do
   preemption[$setup]=$("$root/bench/host_preemption.py" 2)
@@ -265,3 +270,12 @@ for setup in "${setups[@]}"; do
   done
 done
 for setup in "${setups[@]}"; do echo "before $setup: ${preemption[$setup]}"; done
+echo "goals on the paced load (catalogue p99 <= 10 ms, account check p99 <= 20 ms):"
+missed=0
+for setup in "${setups[@]}"; do
+  catalogue=${p99[$setup/catalogue/paced]}
+  check=${p99[$setup/check/paced]}
+  if python3 -c "import sys; sys.exit(not ($catalogue <= 10 and $check <= 20))"; then verdict=met; else verdict=missed; missed=1; fi
+  printf '  %-15s catalogue %6s ms, account check %6s ms: %s\n' "$setup" "$catalogue" "$check" "$verdict"
+done
+[ "$missed" = 0 ] && echo "every set-up within the goals" || echo "some set-up missed the goals"
