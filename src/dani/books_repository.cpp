@@ -130,15 +130,18 @@ QFuture<void> BooksRepository::check(bool logout) {
 
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
-    http.postForm(adresa("/bookreader/check-uncript"), form).then(this, [this, promise](QFuture<QString> posted) {
+    // The child may finish a task while the check is in flight: its mark must outlive the answer.
+    const ResultsMap nadislano = store();
+    http.postForm(adresa("/bookreader/check-uncript"), form).then(this, [this, promise, nadislano](QFuture<QString> posted) {
         try {
             const std::string body = posted.result().toStdString();
             const ordered_json answer = ordered_json::parse(body, nullptr, false);
             const auto books = answer.is_object() ? answer.find("books") : answer.end();
             // Only a usable answer replaces the device's results; anything else keeps them.
             if (answer.is_object() && books != answer.end() && books->is_array()) {
+                const auto zarobleno = zaroblenoPislya(nadislano, store());
                 udalitDomaski();
-                setResult(answer);
+                setResult(answer, zarobleno);
             } else {
                 qWarning() << "account check: the answer holds no results list; the device's results are kept";
             }
@@ -181,8 +184,10 @@ void BooksRepository::udalitDomaski() {
     store().clear();
 }
 
-void BooksRepository::setResult(const ordered_json& answer) {
-    if (vlyityRezultaty(store(), answer)) zberegtyRezultaty();
+void BooksRepository::setResult(const ordered_json& answer, const QList<QPair<QString, QString>>& zarobleno) {
+    if (!vlyityRezultaty(store(), answer)) return;
+    zberegtyKrashchi(store(), zarobleno);
+    zberegtyRezultaty();
 }
 
 QFuture<void> BooksRepository::vidpravResultat(int kod, int zavdannya, int ocinka) {

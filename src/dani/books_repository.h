@@ -61,7 +61,8 @@ public:
     // Deletes everything in the encrypted store and empties `store`.
     void udalitDomaski();
     // Merges an account check answer into `store` and saves it (nothing without a "books" list).
-    void setResult(const nlohmann::ordered_json& answer);
+    // `zarobleno`, the results earned since the check was sent, are kept where they are better.
+    void setResult(const nlohmann::ordered_json& answer, const QList<QPair<QString, QString>>& zarobleno = {});
     // Sends one improved mark; the caller need not wait (failures are dropped).
     QFuture<void> vidpravResultat(int kod, int zavdannya, int ocinka);
     // How long a request of the check or the upload may move no byte (HttpClient::stallTimeoutMs).

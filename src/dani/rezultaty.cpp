@@ -124,6 +124,24 @@ ordered_json daiOcinkyZavdan(int kod, const ResultsMap& map) {
     return tasks;
 }
 
+QList<QPair<QString, QString>> zaroblenoPislya(const ResultsMap& nadislano, const ResultsMap& zaraz) {
+    static const QRegularExpression result("^[0-9]+tt[0-9]+$");
+    QList<QPair<QString, QString>> zarobleno;
+    for (const QString& key : zaraz.keys()) {
+        const QString value = zaraz.value(key).value_or(QString());
+        if (result.match(key).hasMatch() && nadislano.value(key) != value) zarobleno.append({key, value});
+    }
+    return zarobleno;
+}
+
+void zberegtyKrashchi(ResultsMap& map, const QList<QPair<QString, QString>>& zarobleno) {
+    const auto mark = [](const std::optional<QString>& value) {
+        return ocinkaZnachennya(readInteger(value.value_or(QString())).value_or(1));
+    };
+    for (const auto& [key, value] : zarobleno)
+        if (mark(value) > mark(map.value(key))) map.insert(key, value);
+}
+
 bool vlyityRezultaty(ResultsMap& map, const ordered_json& answer) {
     const auto books = answer.find("books");
     if (books == answer.end() || !books->is_array()) return false;

@@ -71,6 +71,13 @@ int ocinkaZaPomylky(int pomylky);
 // {"task_ID": ⟨task⟩, "mark": best mark as text} for every result of collection `kod` in `map`.
 nlohmann::ordered_json daiOcinkyZavdan(int kod, const ResultsMap& map);
 
+// The results `zaraz` holds that are not as `nadislano` held them: what the child earned on the
+// device after `nadislano` was sent.
+QList<QPair<QString, QString>> zaroblenoPislya(const ResultsMap& nadislano, const ResultsMap& zaraz);
+// Puts each of `zarobleno` back into `map` whose mark is better than the one `map` holds for that
+// task, so a mark earned while an account check was in flight outlives the check's answer.
+void zberegtyKrashchi(ResultsMap& map, const QList<QPair<QString, QString>>& zarobleno);
+
 // Merges the service's copy of the results (an account check answer) into `map`. Only earned
 // marks (2 to 4) are taken; tasks whose "mark" is anything else are skipped. Returns false (and changes nothing) without a "books" list.
 bool vlyityRezultaty(ResultsMap& map, const nlohmann::ordered_json& answer);

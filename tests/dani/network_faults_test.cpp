@@ -11,7 +11,6 @@
 #include "zip_maker.h"
 
 #include <QTemporaryDir>
-#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,8 +47,9 @@ protected:
     T waitTurning(QFuture<T> future) const {
         int turns = 0;
         wait(future, &turns);
-        if (GetParam().zbii != Zbii::Nemaie && GetParam().zbii != Zbii::ObryvVSeredyni)
+        if (GetParam().zbii != Zbii::Nemaie && GetParam().zbii != Zbii::ObryvVSeredyni) {
             EXPECT_GT(turns, 0) << "the event loop stood still";
+        }
         if constexpr (!std::is_void_v<T>) return future.result();
     }
     Vidpovid faulty(QByteArray good) const {
@@ -76,14 +76,7 @@ protected:
     // The marks that reached the service's check, by task.
     QStringList checkedMarks() const {
         QStringList marks;
-        for (const QByteArray& body : server.bodies(checkPath)) {
-            const QString text = QUrlQuery(QString::fromUtf8(body)).queryItemValue("text", QUrl::FullyDecoded);
-            const auto json = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
-            if (!json.is_object()) continue;
-            for (const auto& book : json["books"])
-                for (const auto& task : book["task"])
-                    marks << QString::fromStdString(task["task_ID"].get<std::string>() + "=" + task["mark"].get<std::string>());
-        }
+        for (const QByteArray& body : server.bodies(checkPath)) marks << ::checkedMarks(body);
         return marks;
     }
 

@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
+#include <nlohmann/json.hpp>
 
 namespace {
 constexpr int povilnyiShmatok = 256;    // bytes per piece of a slow answer
@@ -78,4 +80,15 @@ void ZbiinyiServer::serve(QTcpSocket* socket) {
         trickle(QPointer<QTcpSocket>(socket), head(v) + v.body);
         break;
     }
+}
+
+QStringList checkedMarks(const QByteArray& body) {
+    QStringList marks;
+    const QString text = QUrlQuery(QString::fromUtf8(body)).queryItemValue("text", QUrl::FullyDecoded);
+    const auto json = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+    if (!json.is_object()) return marks;
+    for (const auto& book : json["books"])
+        for (const auto& task : book["task"])
+            marks << QString::fromStdString(task["task_ID"].get<std::string>() + "=" + task["mark"].get<std::string>());
+    return marks;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 
 class QTcpSocket;
@@ -46,3 +47,6 @@ private:
     QHash<QString, int> counts;
     QHash<QString, QList<QByteArray>> received;
 };
+
+// The "task=mark" pairs an account check's form body carries, in its order.
+QStringList checkedMarks(const QByteArray& body);
