@@ -191,6 +191,8 @@ void BooksRepository::setResult(const ordered_json& answer, const QList<QPair<QS
 }
 
 QFuture<void> BooksRepository::vidpravResultat(int kod, int zavdannya, int ocinka) {
+    // Without a service (the preview of a collection) the mark stays on the device.
+    if (serviceHost_.isEmpty()) return QtFuture::makeReadyFuture();
     const ordered_json text = {
         {"books", {{{"book_ID", std::to_string(kod)}, {"task", {{{"task_ID", std::to_string(zavdannya)}, {"mark", ocinka}}}}}}}};
     const FormFields form{{"login", login_},

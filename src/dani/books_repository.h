@@ -63,7 +63,8 @@ public:
     // Merges an account check answer into `store` and saves it (nothing without a "books" list).
     // `zarobleno`, the results earned since the check was sent, are kept where they are better.
     void setResult(const nlohmann::ordered_json& answer, const QList<QPair<QString, QString>>& zarobleno = {});
-    // Sends one improved mark; the caller need not wait (failures are dropped).
+    // Sends one improved mark; the caller need not wait (failures are dropped). Nothing is sent
+    // without a service host.
     QFuture<void> vidpravResultat(int kod, int zavdannya, int ocinka);
     // How long a request of the check or the upload may move no byte (HttpClient::stallTimeoutMs).
     void setStallTimeout(int ms) { http.setStallTimeout(ms); }

@@ -68,3 +68,22 @@ INSTANTIATE_TEST_SUITE_P(
                     InFlight{"not_played_takes_the_service_copy", 1, -1, "2", 2, 0}),
     [](const testing::TestParamInfo<InFlight>& info) { return std::string(info.param.what); });
 }  // namespace
+
+namespace {
+// The preview's repository has no service: a finished task's mark stays on the device and no
+// request is even tried (one to an address without a host only logs its failure).
+QStringList logged;
+void keep(QtMsgType, const QMessageLogContext&, const QString& message) { logged << message; }
+
+TEST(NoService, AMarkIsKeptAndNothingIsSent) {
+    QTemporaryDir folder;
+    Device device{folder.path(), QString()};
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keep);
+    EXPECT_EQ(zavershyZavdannyaDo(device.repository, 601, 7, 0, 0), 4);
+    wait(device.repository.vidpravResultat(601, 7, 4));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(logged, QStringList());
+    EXPECT_EQ(opcii_daiOcinka(601, 7), 4);
+}
+}  // namespace
