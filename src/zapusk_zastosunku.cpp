@@ -26,6 +26,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimer>
@@ -79,7 +80,14 @@ void zrobytyZnimok(QQuickWindow* window, const QString& file) {
     timer->setSingleShot(true);
     const int delay = qEnvironmentVariableIntValue("BRINZOLA_SCREENSHOT_DELAY_MS");
     timer->setInterval(delay > 0 ? delay : 1500);
-    QObject::connect(timer, &QTimer::timeout, window, [window, file] {
+    QObject::connect(timer, &QTimer::timeout, window, [window, file, timer] {
+        // A page still sliding in (its animation steps with the frames, which a slow machine draws
+        // late) is no settled screen: look again a little later.
+        const auto* navigator = window->findChild<QQuickItem*>(QStringLiteral("navigator"));
+        if (navigator && navigator->property("busy").toBool()) {
+            timer->start(100);
+            return;
+        }
         const QImage image = window->grabWindow();
         const bool ok = !image.isNull() && image.save(file, "PNG");
         if (!ok) qWarning().noquote() << "screenshot: cannot write" << file;

@@ -3,9 +3,9 @@
 # X display and a sound server, no service. Each test gets a fresh copy of the tutorial's
 # collection and one run of the application; afterwards neither the user's folders nor the
 # temporary folder may hold anything the preview kept.
-# Usage: pereglyad.sh PEREGLYAD_TEST COLLECTION_DIR
+# Usage: pereglyad.sh PEREGLYAD_TEST COLLECTION_DIR BRINZOLA
 set -euo pipefail
-program=$(realpath "$1") collection=$(realpath "$2")
+program=$(realpath "$1") collection=$(realpath "$2") brinzola=$(realpath "$3")
 
 . "$(dirname "$(realpath "$0")")/../support/stend.sh"
 stage_begin pereglyad
@@ -27,4 +27,18 @@ for test in ${BRINZOLA_PEREGLYAD_TESTS:-EveryTaskPlaysFromTheFolder EditsShowWhi
     exit 1
   fi
 done
+
+# --screenshot waits for the preview's page to come to rest, however late a slow machine draws
+# the frames of its slide: asked for the first frame it can, the picture still shows no part of the
+# topics screen beneath (whose left edge is one flat colour, where the preview's sky and grass are
+# many).
+echo "pereglyad: a screenshot of the settled preview" >&2
+BRINZOLA_SCREENSHOT_DELAY_MS=1 "$brinzola" --package "$collection" --windowed --size 800x600 \
+  --screenshot "$work/preview.png" >"$work/screenshot.log" 2>&1 || { cat "$work/screenshot.log" >&2; exit 1; }
+edge=$(pngtopnm "$work/preview.png" | pnmcut -left 5 -top 100 -width 1 -height 480 | ppmhist -noheader | wc -l)
+if [ "$edge" -le 10 ]; then
+  cp "$work/preview.png" /tmp/pereglyad-unsettled.png
+  echo "pereglyad: the screenshot caught the page sliding in ($edge colours at its left edge): /tmp/pereglyad-unsettled.png" >&2
+  exit 1
+fi
 echo "pereglyad: every test passed" >&2
