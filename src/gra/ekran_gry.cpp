@@ -1,19 +1,18 @@
 #include "ekran_gry.h"
 
 #include "faily_paketu.h"
+#include "kartynka_paketu.h"
 #include "koordynaty.h"
 #include "scena.h"
 
 #include "dani/rezultaty.h"
 #include "platform/opcii.h"
 #include "platform/vidhuk.h"
-#include "svg/adresa_zobrazhennya.h"
 #include "svg/parse_error.h"
 #include "svg/render/svg_dom_manager.h"
 #include "svg/svg_group.h"
 #include "zvuk/progravachi.h"
 
-#include <QUrl>
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
@@ -397,13 +396,12 @@ QVariantList EkranGry::zadachi() const {
         try {
             const Zavdannya& task = tasks[i];
             const QString id = QString::number(task.id());
-            const auto preview = task.preview();
+
             item[QStringLiteral("mark")] = opcii_daiOcinka(k.toInt(), int(task.id()));
             item[QStringLiteral("shablon")] = task.masterTemplateName();
             item[QStringLiteral("id")] = id;
             item[QStringLiteral("domashnye")] = opcii_getInt(k + QStringLiteral("home") + id).has_value();
-            if (const auto file = preview ? failPaketu(materials, *preview) : std::nullopt)
-                item[QStringLiteral("preview")] = adresaZobrazhennya(QUrl::fromLocalFile(*file).toString());
+            if (const auto preview = task.preview()) item[QStringLiteral("preview")] = kartynkaPaketu(materials, *preview);
         } catch (const OpysError& e) {
             qWarning() << "EkranGry:" << e.message();
         }

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -310,6 +311,16 @@ TEST_F(Pereglyad, EditsShowWhileTheTaskPlays) {
         << "the apple never turned blue";
     EXPECT_EQ(gra()->idx(), 1) << "the same task plays on";
     EXPECT_EQ(scena().shablon, before) << "the same template plays the new scene";
+
+    // A task's preview saved anew: the strip is told to read its tasks again, and finds a new
+    // address for the picture (the old one would show the picture already drawn).
+    const QString preview = zbirnyk() + "/materials/icons/preview_choose.svg";
+    const auto address = [&] { return gra()->zadachi().value(1).toMap()["preview"].toString(); };
+    const QString shown = address();
+    QSignalSpy strip(gra(), &EkranGry::zadachaZminylasya);
+    ASSERT_TRUE(zapysaty(preview, prochytaty(preview).replace("#E53935", "#1E88E5")));
+    EXPECT_TRUE(ruky.chekaty([&] { return strip.count() > 0 && address() != shown; }, 5000))
+        << "the strip keeps " << shown.toStdString();
 
     const QString opys = zbirnyk() + "/materials/tutorialu.json";
     ASSERT_TRUE(zapysaty(opys, prochytaty(opys).replace("In the orchard", "In the garden")));

@@ -3,6 +3,7 @@
 #include "dani/pakety.h"
 #include "dani/rezultaty.h"
 #include "gra/faily_paketu.h"
+#include "gra/kartynka_paketu.h"
 #include "gra/opys_paketu.h"
 #include "platform/opcii.h"
 #include "svg/qml/svg_image_provider.h"
@@ -13,9 +14,7 @@
 #include "zvuk/progravachi.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace {
 QString svgDataUrl(const QByteArray& svg) { return "data:image/svg+xml;base64," + QString::fromLatin1(svg.toBase64()); }
@@ -23,17 +22,6 @@ QString svgDataUrl(const QByteArray& svg) { return "data:image/svg+xml;base64," 
 QStringList ikonyZResursu(const QString& name) {
     QFile file(":/assets/igry/res/" + name);
     return file.open(QIODevice::ReadOnly) ? rozibratyIkony(file.readAll()) : QStringList();
-}
-
-// A picture of the package as the image elements show it; none for one leading outside the package.
-// `zaChasom`: the address carries the file's time, so that a picture saved anew is a new address
-// and is drawn again (the preview's), not taken from the images already shown.
-QString kartynka(const QString& materials, const QString& path, bool zaChasom) {
-    const auto file = failPaketu(materials, path);
-    if (!file) return {};
-    QUrl url = QUrl::fromLocalFile(*file);
-    if (zaChasom) url.setQuery("m=" + QString::number(QFileInfo(*file).lastModified().toMSecsSinceEpoch()));
-    return adresaZobrazhennya(url.toString());
 }
 }  // namespace
 
@@ -93,14 +81,14 @@ QVariantList EkranTemStan::pobuduvatyTemy(bool zSerednimy) const {
             const bool homework = opcii_getInt(QString::number(kodZbirnyka) + "home" + QString::number(z.id())).has_value();
             kartky << QVariantMap{{"nomer", ++j},
                                   {"teoria", z.jePoyasnennyam()},
-                                  {"preview", z.preview() ? kartynka(materials, *z.preview(), !vlasnaTeka_.isEmpty()) : QString()},
+                                  {"preview", z.preview() ? kartynkaPaketu(materials, *z.preview()) : QString()},
                                   {"mark", mark},
                                   {"domik", homework ? (mark < 2 ? 1 : 2) : 0},
                                   {"ikonka", ikonka(mark, z.jePoyasnennyam())}};
         }
         QVariantMap entry{{"nomer", tema.nomerText()},
                           {"title", tema.title()},
-                          {"ikona", kartynka(materials, tema.topicIcon(), !vlasnaTeka_.isEmpty())},
+                          {"ikona", kartynkaPaketu(materials, tema.topicIcon())},
                           {"kartky", kartky},
                           {"index", index++}};
         if (zSerednimy) {
