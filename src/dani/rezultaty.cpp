@@ -76,6 +76,11 @@ int ocinkaZnachennya(int value) {
     const int mark = value % 10;
     return value >= 0 && mark >= 2 && mark <= 4 ? mark : 1;
 }
+
+// The mark a stored text holds; no result for none and for a text that is no number.
+int ocinkaZapysu(const std::optional<QString>& stored) {
+    return ocinkaZnachennya(readInteger(stored.value_or(QString())).value_or(1));
+}
 }  // namespace
 
 ResultsMap& store() { return current.get(); }
@@ -96,10 +101,7 @@ bool opcii_setInt(const QString& key, int value) {
     return store().zberegty();
 }
 
-int opcii_daiOcinka(int kod, int zavdannya) {
-    const auto value = opcii_getInt(klyu4(kod, zavdannya));
-    return value ? ocinkaZnachennya(*value) : 1;
-}
+int opcii_daiOcinka(int kod, int zavdannya) { return ocinkaZapysu(store().value(klyu4(kod, zavdannya))); }
 
 int opcii_daiSprob(int kod, int zavdannya) {
     const auto value = opcii_getInt(klyu4(kod, zavdannya));
@@ -118,8 +120,7 @@ ordered_json daiOcinkyZavdan(int kod, const ResultsMap& map) {
         const auto match = own.match(key);
         if (!match.hasMatch()) continue;
         const QString digits = match.captured(1);
-        const auto value = readInteger(map.value(klyu4(QString::number(kod), digits)).value_or(QString()));
-        tasks.push_back({{"task_ID", digits.toStdString()}, {"mark", std::to_string(ocinkaZnachennya(value.value_or(1)))}});
+        tasks.push_back({{"task_ID", digits.toStdString()}, {"mark", std::to_string(ocinkaZapysu(map.value(key)))}});
     }
     return tasks;
 }
@@ -135,11 +136,8 @@ QList<QPair<QString, QString>> zaroblenoPislya(const ResultsMap& nadislano, cons
 }
 
 void zberegtyKrashchi(ResultsMap& map, const QList<QPair<QString, QString>>& zarobleno) {
-    const auto mark = [](const std::optional<QString>& value) {
-        return ocinkaZnachennya(readInteger(value.value_or(QString())).value_or(1));
-    };
     for (const auto& [key, value] : zarobleno)
-        if (mark(value) > mark(map.value(key))) map.insert(key, value);
+        if (ocinkaZapysu(value) > ocinkaZapysu(map.value(key))) map.insert(key, value);
 }
 
 bool vlyityRezultaty(ResultsMap& map, const ordered_json& answer) {

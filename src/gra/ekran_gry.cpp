@@ -383,6 +383,11 @@ void EkranGry::setHelperFrame(const QString& frame) {
     emit helperFrameChanged();
 }
 
+void EkranGry::pokazatyZnovu() {
+    emit zadachaZminylasya();
+    pokaz_variantu();
+}
+
 QVariantList EkranGry::zadachi() const {
     QVariantList items;
     const QString k = konfig_.value(QStringLiteral("kod_zbirnyka")).toString();

@@ -75,6 +75,9 @@ public:
     Q_INVOKABLE void deaktyvovano();
 
     void pokaz_variantu();
+    // Shows the current step again with the package's files as they are now, and has the strip
+    // read its tasks again (a preview saved anew has a new address).
+    void pokazatyZnovu();
     QString daiShablon() const;
 
     void perevirka_pravylno(const QString& id, const Pole* pole);

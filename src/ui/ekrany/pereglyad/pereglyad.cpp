@@ -59,9 +59,7 @@ void Pereglyad::onovytyZadachu(QObject* ekranGry, bool opys) const {
     if (!gra) return;
     // A task whose variants could not be chosen has no step to show again.
     if (!opys && !gra->variants().empty() && gra->indeksVarianta() < int(gra->variants().size())) {
-        // The strip reads its previews again: one saved anew has a new address.
-        emit gra->zadachaZminylasya();
-        gra->pokaz_variantu();
+        gra->pokazatyZnovu();
         return;
     }
     // A description that cannot be read keeps the tasks as they were; the panel says why.
