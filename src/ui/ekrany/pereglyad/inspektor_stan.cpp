@@ -1,6 +1,7 @@
 #include "inspektor_stan.h"
 
 #include "gra/ekran_gry.h"
+#include "gra/vuzly_sceny.h"
 #include "svg/render/scaling_transform.h"
 
 #include <QGuiApplication>
@@ -8,20 +9,21 @@
 #include <QQuickItem>
 
 namespace {
-
-QString attr(const pugi::xml_node& node, const char* name) { return QString::fromUtf8(node.attribute(name).value()); }
+using vuzly_sceny::atrybut;
+using vuzly_sceny::maye;
+using vuzly_sceny::ye;
 
 bool tyagnutyi(const QString& shablon) { return shablon.contains(QLatin1String("drag_and_drop")); }
 
 // What the template makes of a scene element: a text key's ending (the view words it).
 QString rol(const pugi::xml_node& node, const QString& shablon) {
-    const QString type = attr(node, "data-obj_type");
+    const QString type = atrybut(node, "data-obj_type");
     if (type == QLatin1String("field")) return QStringLiteral("field");
     if (type == QLatin1String("end")) return shablon == QLatin1String("Shablon_5_drag_and_drop") ? QStringLiteral("check") : QStringLiteral("result");
-    const bool active = tyagnutyi(shablon) ? bool(node.attribute("data-active")) : attr(node, "data-active") == QLatin1String("true");
+    const bool active = tyagnutyi(shablon) ? maye(node, "data-active") : ye(node, "data-active", "true");
     if (!active) return QStringLiteral("none");
     if (tyagnutyi(shablon)) return QStringLiteral("drag");
-    return node.attribute("data-correct") ? QStringLiteral("answer") : QStringLiteral("tap");
+    return maye(node, "data-correct") ? QStringLiteral("answer") : QStringLiteral("tap");
 }
 
 }  // namespace
@@ -55,9 +57,9 @@ std::vector<InspektorStan::Element> InspektorStan::elementy() const {
     QHash<QString, QRectF> bounds;
     for (const ExportedID& exported : shablon->obraz()->exportedIDs()) bounds.insert(exported.id, exported.bounds);
     std::vector<Element> found;
-    for (pugi::xml_node child : shablon->dani()->document->document_element().children()) {
-        const auto where = bounds.constFind(attr(child, "id"));
-        if (child.type() != pugi::node_element || where == bounds.cend()) continue;
+    for (const pugi::xml_node& child : vuzly_sceny::elementy(*shablon->dani())) {
+        const auto where = bounds.constFind(atrybut(child, "id"));
+        if (where == bounds.cend()) continue;
         const QRectF mezha(transform.fromSICoordinate(where->topLeft()), transform.fromSICoordinate(where->bottomRight()));
         found.push_back({child, mezha.normalized()});
     }
@@ -93,10 +95,10 @@ void InspektorStan::vyznachyty() {
                     dani << QString::fromUtf8(a.name()) + u'=' + QString::fromUtf8(a.value());
             if (tyagnutyi(gra->shablonName()))
                 for (const Element& f : all)
-                    if (attr(f.node, "data-obj_type") == QLatin1String("field"))
-                        polya << attr(f.node, "id") + QStringLiteral(" ← ") + attr(f.node, "data-group_id");
-            obyekt = {{"id", attr(e->node, "id")}, {"klas", attr(e->node, "class")}, {"dani", dani.join(u'\n')},
-                      {"rol", rol(e->node, gra->shablonName())}, {"grupa", attr(e->node, "data-group_id")},
+                    if (atrybut(f.node, "data-obj_type") == QLatin1String("field"))
+                        polya << atrybut(f.node, "id") + QStringLiteral(" ← ") + atrybut(f.node, "data-group_id");
+            obyekt = {{"id", atrybut(e->node, "id")}, {"klas", atrybut(e->node, "class")}, {"dani", dani.join(u'\n')},
+                      {"rol", rol(e->node, gra->shablonName())}, {"grupa", atrybut(e->node, "data-group_id")},
                       {"polya", polya.join(QStringLiteral(", "))}};
             break;
         }
